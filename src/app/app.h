@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The application object: the settings values, the list of root URLs and the printer metrics for the
+// whole run, the start-up procedure and the closing procedure.
+class App : public QObject {
+    Q_OBJECT
+
+public:
+    static App& Instance();
+
+    // --- Settings and run state ---
+    QString PreferencesFileName = QStringLiteral("MacPrefsFeedsmith_IIA.txt");
+    int PrefVersion = 1;
+    double Longueur = 135.0;  // screen-calibration length in millimetres
+    double Scale = 135.0 / 500;
+    double DefaultLength = 135.0;
+    int Unit = 0;
+    QString IPAdress;
+    QString MACAdress;
+    QString SubnetMask;
+    bool PrinterExist = false;
+    int PageTop = 0;
+    int PageLeft = 0;
+    int PageHeight = 0;
+    int PageWidth = 0;
+    int PrintableHeightInPixels = 0;
+    int PrintableWidthInPixels = 0;
+    int Orientation = 1;  // 1 portrait, 2 landscape
+    int VirtualPaperHeightInit_InPixels = 0;
+    int VirtualPaperWidthInit_InPixels = 0;
+    QString PrefFile;  // absolute path of the settings file
+    bool SomeThingHasChanged = false;
+    double HPixelsPerMM = 0;
+    double VPixelsPerMM = 0;
+    int HorizontalResolution = 0;
+    int VerticalResolution = 0;
+    QString PrefsFolder;  // the settings folder, ending with "/"
+    bool Quitter = false;
+    bool PreferencesFileInUse = false;
+    QStringList RootAdr;   // root URLs of the user's download servers
+    QStringList NickName;  // nickname of each root URL, index for index
+    int SelectedRoot = 0;
+
+    // The version text "Version X.Y.Z (Build N)" and the window title built from it.
+    static QString VersionText(int major, int minor, int fix, int build);
+    static QString WindowTitle(const QString& versionText);
+    // The main window's place when centred on the available screen area; 20 pixels lower than the
+    // exact centre. Negative offsets when the window is larger than the area.
+    static QPoint CentredPosition(const QRect& availableArea, const QSize& windowSize);
+    // The information window's left edge: 5 pixels left of the main window, possibly off screen.
+    static int InfoWindowLeft(int mainWindowLeft, int infoWindowWidth);
+
+    // --- Events and operations ---
+    void Event_Open();
+    bool Event_CancelClose();
+    bool DoClose();  // true: the close request is cancelled
+
+    // A quit request of the program (quit command, main window closed, or a fatal workflow step):
+    // runs the closing procedure and ends the event loop unless the user cancelled.
+    // Returns true when the program is quitting.
+    bool RequestQuit();
+
+    bool _AidePreferences_Action();
+    bool _AideApropos_Action();
+    bool _FilePrtOptions_Action();
+    bool _AideHelp_Action();
+    bool _MenuShowHideTools_Action();
+    bool _MenuCheckUpdate_Action();
+
+    void ReadPreferences();
+    bool WritePreferences();
+    void PrinterSetUp();
+    void DefaultPrinter();
+    void UpdateMenus();
+    void SetBgkPicture(const QPixmap& picture, QWidget* window);
+    void DoPrefs();
+    void GetNetworkInterface();
+    bool DoHelp();
+
+    // Pictures of the program's resources, loaded on first use and kept; null while missing.
+    QPixmap ADog();
+    QPixmap Icon128();
+
+    // The program's resources folder ("Contents/Resources/" two levels above the executable).
+    static QString ResourcesFolder();
+
+private:
+    App() = default;
+    QPixmap LoadResourcePicture(QPixmap& cache, const QString& fileName);
+
+    QPixmap dogPicture_;
+    QPixmap iconPicture_;
+};

@@ -1,0 +1,5 @@
+#include "app/app.h"
+
+void App::ReadPreferences() {}
+
+bool App::WritePreferences() { return true; }

@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "app/app.h"
+#include "dialogs/main_menu_bar.h"
+#include "patcher/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // The program ends only through its closing procedure, never because a window was closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    App& app = App::Instance();
+    MainMenuBar::Instance();
+    MainMenuBar::Instance().RegisterHandlers();
+    MW::Instance();
+    app.Event_Open();
+    return QApplication::exec();
+}

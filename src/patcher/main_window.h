@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TextArea;
+
+// The main window: its buttons drive the patch workflow and the release, its large text area shows
+// the text under review, and its properties hold the state of the bundle being processed.
+class MW : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static MW& Instance();
+    static bool Exists();
+
+    // --- Controls, in keyboard focus order ---
+    QPushButton* PBOpenApp = nullptr;
+    TextArea* EditField1 = nullptr;  // the text under review
+    QLabel* STNameVersion = nullptr;
+    QLineEdit* EFFolderName = nullptr;  // release folder name on the server
+    QLabel* STFolderName = nullptr;
+    QLabel* STURLPath = nullptr;
+    QPushButton* PBChangeMainUrl = nullptr;
+    TextArea* EditField2 = nullptr;  // hidden: the Info.plist text as read, old Sparkle keys removed
+    QPushButton* PBUpdate = nullptr;
+    QPushButton* PBSave = nullptr;
+    TextArea* EFXMLMod2 = nullptr;      // hidden: template of the first feed
+    TextArea* EFDescription = nullptr;  // hidden: template of the release-notes page
+    TextArea* EFXMLMod1 = nullptr;      // hidden: template of the second feed
+
+    // --- Patch state ---
+    bool CanChange = false;
+    QString PrgName;
+    QString FolderPLIST;  // the bundle's Contents/Info.plist
+    QString Version;
+    QString XXXXXXChange;
+    QString VVVVVVChange;
+    QString DDDDDDChange;
+    QString YYYYYYChange;
+    QString ZZZZZZChange;
+    QString AAAAAAChange;
+    QString LLLLLLChange;
+    int gEdit = 0;          // release stage, 0 to 4
+    QString AppFolderItem;  // the chosen bundle, a folder path ending with "/"
+    QString Result;         // standard output of the last command that succeeded
+    QString AllHints;       // the whole report
+    QString PrgNameSS;
+    QString AllVersions;
+
+    // --- Operations ---
+    void DoResize();
+    void AddText(const QString& text, bool highlight);
+    void SetUpInfoPLIST();
+    // Shows the folder chooser for the Sparkle.framework folder; folder receives the choice or "".
+    bool GetPathOfSparkFrame(QString& folder);
+    QString ZipAppFile(const QString& suffix);
+    QString CompressFile(const QString& suffix);
+    void Execute(const QString& command);
+    void CheckSparkleFolderPath();
+
+    // --- Handlers ---
+    void PBOpenApp_Action();
+    void EFFolderName_TextChange();
+    void PBChangeMainUrl_Action();
+    void PBUpdate_Action();
+    void PBSave_Action();
+
+    // The size that the layout rules work on: the window without its menu bar.
+    QSize ContentSize() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MW();
+    void AddPubKey();
+    // Placeholder values of the release texts, from the release base address.
+    void ComputePlaceholderValues(const QString& base);
+    // The texts of release stages 2 to 4 into EditField1.
+    void GenerateReleaseText();
+
+    QWidget* content_ = nullptr;
+};

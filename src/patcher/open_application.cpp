@@ -1,0 +1,11 @@
+#include "patcher/main_window.h"
+
+void MW::PBOpenApp_Action() {}
+void MW::CheckSparkleFolderPath() {}
+bool MW::GetPathOfSparkFrame(QString& folder) {
+    folder.clear();
+    return false;
+}
+void MW::Execute(const QString&) {}
+void MW::AddPubKey() {}
+void MW::SetUpInfoPLIST() {}

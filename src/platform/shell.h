@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+struct ShellResult {
+    // The command's exit status; non-zero too when the shell could not be started or the command crashed.
+    int exitStatus = 0;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Runs one command line with a POSIX shell and waits for it to end.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual ShellResult Run(const QString& commandLine) = 0;
+};
+
+Shell& SystemShell();
+void SetShell(Shell* shell);
+
+// The path as one word of a shell command line: no trailing "/", every character that the shell
+// would read specially escaped with a backslash.
+QString ShellPath(const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+
+namespace platform {
+
+// Answer codes of a message box, as the rest of the program compares them.
+enum MessageAnswer : int {
+    kOKPressed = 1,
+    kCancelPressed = 2,
+    kAbortPressed = 3,
+    kRetryPressed = 4,
+    kIgnorePressed = 5,
+    kYesPressed = 6,
+    kNoPressed = 7,
+};
+
+enum class MessageButtons { kOk, kYesNo, kYesNoCancel };
+enum class MessageIcon { kNone, kNote, kCaution, kStop };
+
+struct MessageBoxRequest {
+    QString text;
+    QString title;
+    MessageIcon icon = MessageIcon::kNone;
+    MessageButtons buttons = MessageButtons::kOk;
+};
+
+struct OpenItemRequest {
+    QString title;
+    QString initialFolder;
+};
+
+struct FolderRequest {
+    QString title;
+    QString prompt;
+    QString actionCaption;
+    QString initialFolder;
+};
+
+// Everything that waits for the user or hands something to the desktop goes through here, so that
+// tests can answer from a script.
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+
+    virtual int ShowMessage(const MessageBoxRequest& request) = 0;
+    // An absolute path, a folder's path ending with "/"; empty when the user cancelled.
+    virtual QString ChooseItemToOpen(const OpenItemRequest& request) = 0;
+    virtual QString ChooseFolder(const FolderRequest& request) = 0;
+    // Runs the dialog modally and returns when it has been hidden.
+    virtual void ShowModal(QDialog& dialog) = 0;
+    virtual bool OpenAddress(const QString& address) = 0;
+    virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+    virtual bool ShowFolderInFileBrowser(const QString& folderPath) = 0;
+    // While a long task runs on the interface thread: a wait cursor, or none again.
+    virtual void SetBusy(bool busy) = 0;
+    // Asks the event loop to end; returns at once.
+    virtual void Quit() = 0;
+};
+
+// The program-wide instance; the Qt implementation unless a test installed its own.
+UserInteraction& UI();
+void SetUserInteraction(UserInteraction* interaction);
+
+// Convenience for the frequent one-button message.
+int ShowMessage(const QString& text, const QString& title = {}, MessageIcon icon = MessageIcon::kNone,
+                MessageButtons buttons = MessageButtons::kOk);
+
+}  // namespace platform

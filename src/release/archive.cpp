@@ -1,0 +1,4 @@
+#include "patcher/main_window.h"
+
+QString MW::ZipAppFile(const QString&) { return {}; }
+QString MW::CompressFile(const QString&) { return {}; }

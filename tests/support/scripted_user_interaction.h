@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/user_interaction.h"
+
+// Answers every message box, chooser and modal dialog from a script that the test writes in
+// advance, and records what was shown. Anything the script did not expect fails the test.
+class ScriptedUserInteraction final : public platform::UserInteraction {
+public:
+    using DialogAction = std::function<void(QDialog&)>;
+
+    ScriptedUserInteraction();
+    ~ScriptedUserInteraction() override;
+
+    // --- Script ---
+    ScriptedUserInteraction& AnswerMessage(int answer);
+    ScriptedUserInteraction& ChooseItem(const QString& path);  // "" cancels the chooser
+    ScriptedUserInteraction& ChooseFolderAnswer(const QString& path);
+    // The action fills the dialog's fields and presses its button, synchronously.
+    ScriptedUserInteraction& OnModal(const QString& dialogObjectName, DialogAction action);
+    bool ScriptDone() const { return script_.empty(); }
+
+    // --- Record ---
+    std::vector<platform::MessageBoxRequest> messages;
+    std::vector<platform::OpenItemRequest> openRequests;
+    std::vector<platform::FolderRequest> folderRequests;
+    QStringList modalDialogs;
+    QStringList openedAddresses;
+    QStringList openedFiles;
+    QStringList shownFolders;
+    int quitRequests = 0;
+    int busyDepth = 0;
+    int busyPeriods = 0;
+
+    QStringList MessageTexts() const;
+
+    // --- platform::UserInteraction ---
+    int ShowMessage(const platform::MessageBoxRequest& request) override;
+    QString ChooseItemToOpen(const platform::OpenItemRequest& request) override;
+    QString ChooseFolder(const platform::FolderRequest& request) override;
+    void ShowModal(QDialog& dialog) override;
+    bool OpenAddress(const QString& address) override;
+    bool OpenWithDefaultProgram(const QString& path) override;
+    bool ShowFolderInFileBrowser(const QString& folderPath) override;
+    void SetBusy(bool busy) override;
+    void Quit() override;
+
+private:
+    enum class Kind { kMessage, kOpenItem, kFolder, kModal };
+    struct Step {
+        Kind kind;
+        int answer = 0;
+        QString path;
+        QString dialogName;
+        DialogAction action;
+    };
+    bool TakeStep(Kind kind, const QString& what, Step& step);
+
+    std::deque<Step> script_;
+};
