@@ -1,0 +1,46 @@
+#include "dialogs/version_numbers_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+WAskVersions& WAskVersions::Instance() {
+    static std::unique_ptr<WAskVersions> instance;
+    if (!instance) instance.reset(new WAskVersions());
+    return *instance;
+}
+
+WAskVersions::WAskVersions() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("WAskVersions");
+    setWindowTitle(QString::fromUtf8("Demande des numéros de version"));
+    setModal(true);
+    setFixedSize(248, 150);
+
+    auto makeLabel = [this](const char* name, const QString& caption, QRect rect) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(rect);
+        return label;
+    };
+    auto makeField = [this](const char* name, QRect rect) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(name);
+        field->setAlignment(Qt::AlignRight);
+        field->setGeometry(rect);
+        return field;
+    };
+    VerLinux = makeLabel("VerLinux", "Version Linux:", {58, 15, 100, 20});
+    VerMac = makeLabel("VerMac", "Version Mac:10.15.20", {55, 40, 159, 20});
+    VerWindows = makeLabel("VerWindows", "Version Windows:", {37, 65, 121, 20});
+    TFLinux = makeField("TFLinux", {157, 14, 57, 22});
+    TFWindows = makeField("TFWindows", {157, 64, 57, 22});
+    PBOk = new QPushButton("Sans_titre", this);
+    PBOk->setObjectName("PBOk");
+    PBOk->setGeometry(84, 110, 80, 20);
+    PBOk->setDefault(true);
+    setTabOrder(TFWindows, TFLinux);
+    setTabOrder(TFLinux, PBOk);
+}
