@@ -59,7 +59,12 @@ public:
     bool GetPathOfSparkFrame(QString& folder);
     QString ZipAppFile(const QString& suffix);
     QString CompressFile(const QString& suffix);
-    void Execute(const QString& command);
+    // Runs one command line with the shell and waits; on success Result holds its standard output.
+    // Returns the exit status (non-zero also when the command could not be started).
+    int Execute(const QString& command);
+    // Signs the release archive with the private key of the Sparkle folder and checks the signature
+    // against the public key; returns the signature, empty when signing failed.
+    QString SignReleaseArchive();
     void CheckSparkleFolderPath();
 
     // --- Handlers ---

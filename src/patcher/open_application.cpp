@@ -6,6 +6,5 @@ bool MW::GetPathOfSparkFrame(QString& folder) {
     folder.clear();
     return false;
 }
-void MW::Execute(const QString&) {}
 void MW::AddPubKey() {}
 void MW::SetUpInfoPLIST() {}

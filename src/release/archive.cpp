@@ -2,3 +2,4 @@
 
 QString MW::ZipAppFile(const QString&) { return {}; }
 QString MW::CompressFile(const QString&) { return {}; }
+QString MW::SignReleaseArchive() { return {}; }
