@@ -4,11 +4,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <memory>
+#include <QCoreApplication>
 
 DlgRootUrlChange& DlgRootUrlChange::Instance() {
-    static std::unique_ptr<DlgRootUrlChange> instance;
-    if (!instance) instance.reset(new DlgRootUrlChange());
+    // Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
+    static DlgRootUrlChange* instance = nullptr;
+    if (instance == nullptr) {
+        instance = new DlgRootUrlChange();
+        qAddPostRoutine([] {
+            delete instance;
+            instance = nullptr;
+        });
+    }
     return *instance;
 }
 

@@ -4,11 +4,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <memory>
+#include <QCoreApplication>
 
 WAskVersions& WAskVersions::Instance() {
-    static std::unique_ptr<WAskVersions> instance;
-    if (!instance) instance.reset(new WAskVersions());
+    // Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
+    static WAskVersions* instance = nullptr;
+    if (instance == nullptr) {
+        instance = new WAskVersions();
+        qAddPostRoutine([] {
+            delete instance;
+            instance = nullptr;
+        });
+    }
     return *instance;
 }
 

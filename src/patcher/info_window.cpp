@@ -2,17 +2,24 @@
 
 #include <QTextEdit>
 
-#include <memory>
+#include <QCoreApplication>
 
 namespace {
-std::unique_ptr<WInfos>& Holder() {
-    static std::unique_ptr<WInfos> instance;
+// Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
+WInfos*& Holder() {
+    static WInfos* instance = nullptr;
     return instance;
 }
 }  // namespace
 
 WInfos& WInfos::Instance() {
-    if (!Holder()) Holder().reset(new WInfos());
+    if (Holder() == nullptr) {
+        Holder() = new WInfos();
+        qAddPostRoutine([] {
+            delete Holder();
+            Holder() = nullptr;
+        });
+    }
     return *Holder();
 }
 

@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include <memory>
+#include <QCoreApplication>
 
 #include "app/app.h"
 #include "dialogs/main_menu_bar.h"
@@ -17,8 +17,9 @@
 
 namespace {
 
-std::unique_ptr<MW>& Holder() {
-    static std::unique_ptr<MW> instance;
+// Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
+MW*& Holder() {
+    static MW* instance = nullptr;
     return instance;
 }
 
@@ -34,7 +35,13 @@ int RightEdge(const QWidget* w) { return w->x() + w->width(); }
 }  // namespace
 
 MW& MW::Instance() {
-    if (!Holder()) Holder().reset(new MW());
+    if (Holder() == nullptr) {
+        Holder() = new MW();
+        qAddPostRoutine([] {
+            delete Holder();
+            Holder() = nullptr;
+        });
+    }
     return *Holder();
 }
 

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+#include "app/app.h"
+#include "build_version.h"
+#include "dialogs/main_menu_bar.h"
+#include "l10n/tamsel_basic.h"
+#include "patcher/info_window.h"
+#include "patcher/main_window.h"
+#include "patcher/text_area.h"
+#include "support/scripted_user_interaction.h"
+
+namespace {
+
+TEST(StartUp, TheWindowTitleNamesTheProgramAndItsVersion) {
+    EXPECT_EQ(App::WindowTitle(App::VersionText(2, 0, 5, 3)), "Feedsmith_II  Version 2.0.5 (Build 3)");
+}
+
+TEST(StartUp, CentresTheMainWindowTwentyPixelsBelowTheMiddle) {
+    EXPECT_EQ(App::CentredPosition(QRect(0, 25, 1280, 775), QSize(635, 529)), QPoint(322, 168));
+    // A window larger than the screen area: negative half differences, the offset still applies.
+    EXPECT_EQ(App::CentredPosition(QRect(0, 23, 1280, 777), QSize(1400, 900)), QPoint(-60, -18));
+    EXPECT_EQ(App::CentredPosition(QRect(100, 0, 500, 400), QSize(635, 529)), QPoint(32, -44));
+}
+
+TEST(StartUp, TheInformationWindowSitsFivePixelsLeftOfTheMainWindow) {
+    EXPECT_EQ(App::InfoWindowLeft(500, 384), 111);
+    EXPECT_EQ(App::InfoWindowLeft(100, 384), -289);  // no room: partly off screen
+}
+
+TEST(StartUp, OpensTheWindowsAndCreatesTheSettingsFolder) {
+    ScriptedUserInteraction ui;
+    App& app = App::Instance();
+    app.Event_Open();
+
+    const QString expectedFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quillmarch/";
+    EXPECT_EQ(app.PrefsFolder, expectedFolder);
+    EXPECT_TRUE(QDir(expectedFolder).exists());
+    EXPECT_EQ(app.PrefFile, expectedFolder + "MacPrefsFeedsmith_IIA.txt");
+    EXPECT_EQ(app.PrefVersion, 4);
+    EXPECT_FALSE(app.Quitter);
+    EXPECT_FALSE(app.SomeThingHasChanged);
+    EXPECT_EQ(app.RootAdr, QStringList{TamselBasic::StrAAA});
+    EXPECT_EQ(app.RootAdr.size(), app.NickName.size());
+
+    MW& mw = MW::Instance();
+    EXPECT_TRUE(mw.isVisible());
+    EXPECT_EQ(mw.windowTitle(),
+              App::WindowTitle(App::VersionText(BuildVersion::kMajor, BuildVersion::kMinor, BuildVersion::kFix,
+                                                BuildVersion::kBuild)));
+    EXPECT_TRUE(mw.STURLPath->text().endsWith("Program_X.X.X.zip"));
+    EXPECT_EQ(mw.EditField1->geometry().topLeft(), QPoint(20, 176));
+
+    WInfos& infos = WInfos::Instance();
+    EXPECT_TRUE(infos.isVisible());
+    EXPECT_EQ(infos.x(), mw.x() - infos.width() - 5);
+    EXPECT_EQ(infos.y(), mw.y());
+
+    MainMenuBar& bar = MainMenuBar::Instance();
+    EXPECT_FALSE(bar.Item("MenuTools")->isVisible());
+    EXPECT_FALSE(bar.Item("MenuShowHideTools")->isVisible());
+    EXPECT_TRUE(bar.Item("MenuCheckUpdate")->isVisible());
+}
+
+TEST(Quitting, AsksNothingWhenNothingChanged) {
+    ScriptedUserInteraction ui;
+    App& app = App::Instance();
+    EXPECT_TRUE(app.RequestQuit());
+    EXPECT_TRUE(app.Quitter);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.quitRequests, 1);
+}
+
+TEST(Quitting, AsksBeforeQuittingWhenSomethingChanged) {
+    struct Case {
+        int answer;
+        bool quits;
+        bool stillChanged;
+    };
+    for (const Case& c : {Case{platform::kYesPressed, true, false}, Case{platform::kNoPressed, true, true},
+                          Case{platform::kCancelPressed, false, true}}) {
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(c.answer);
+        App& app = App::Instance();
+        app.SomeThingHasChanged = true;
+        app.Quitter = false;
+
+        EXPECT_EQ(app.RequestQuit(), c.quits) << c.answer;
+        EXPECT_EQ(app.Quitter, c.quits);
+        EXPECT_EQ(app.SomeThingHasChanged, c.stillChanged);
+        EXPECT_EQ(ui.quitRequests, c.quits ? 1 : 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, TamselBasic::LastWarningBeforeLiving);
+        EXPECT_EQ(ui.messages[0].title, TamselBasic::Warning + "!");
+        EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::kCaution);
+        EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::kYesNoCancel);
+    }
+}
+
+TEST(Quitting, ClosingTheMainWindowQuitsUnlessTheUserCancels) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kCancelPressed);
+    App::Instance().SomeThingHasChanged = true;
+    MW& mw = MW::Instance();
+    mw.show();
+    WInfos::Instance().show();
+
+    EXPECT_FALSE(mw.close());
+    EXPECT_TRUE(mw.isVisible());
+    EXPECT_EQ(ui.quitRequests, 0);
+
+    App::Instance().SomeThingHasChanged = false;
+    EXPECT_TRUE(mw.close());  // the information window being open does not matter
+    EXPECT_EQ(ui.quitRequests, 1);
+}
+
+}  // namespace
