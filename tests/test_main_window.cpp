@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,4 +151,16 @@ TEST(TextArea, GivesBackTheLineEndsItWasGiven) {
     EXPECT_EQ(area.Text(), "one\rtwo\rthree");
 }
 
+}  // namespace
+
+namespace {
+TEST(InformationWindow, TheReportFollowsTheWindowOnAllFourSides) {
+    WInfos& infos = WInfos::Instance();
+    EXPECT_EQ(infos.size(), QSize(384, 446));
+    infos.show();
+    EXPECT_EQ(infos.EFText->geometry(), QRect(21, 18, 343, 408));
+    infos.resize(500, 300);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(infos.EFText->geometry(), QRect(21, 18, 459, 262));
+}
 }  // namespace

@@ -40,3 +40,9 @@ WInfos::WInfos() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt:
     EFText->setFont(font);
     EFText->setGeometry(21, 18, 343, 408);
 }
+
+void WInfos::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The report keeps its margins to all four sides of the window.
+    EFText->setGeometry(21, 18, width() - 21 - 20, height() - 18 - 20);
+}

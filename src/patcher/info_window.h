@@ -14,6 +14,9 @@ public:
 
     QTextEdit* EFText = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     WInfos();
 };
