@@ -1,11 +1,10 @@
-#include <QApplication>
-
 #include "app/app.h"
+#include "app/guarded_application.h"
 #include "dialogs/main_menu_bar.h"
 #include "patcher/main_window.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     // The program ends only through its closing procedure, never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -122,3 +122,22 @@ TEST(Quitting, ClosingTheMainWindowQuitsUnlessTheUserCancels) {
 }
 
 }  // namespace
+
+namespace {
+
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent*) override { throw std::runtime_error("disk vanished"); }
+};
+
+TEST(UnhandledErrors, AreShownAndTheProgramGoesOn) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    ThrowingObject object;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("disk vanished"));
+}
+
+}  // namespace

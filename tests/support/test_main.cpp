@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/guarded_application.h"
+
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configuration;
     qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     qputenv("LANGUAGE", "en");
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
