@@ -79,6 +79,9 @@ public:
 
     void ReadPreferences();
     bool WritePreferences();
+    // Shows the message for the error code of the last operation on the file at path, in the interface
+    // language; true when the code is 0 (nothing shown).
+    bool CheckFileError(const QString& path, int errorCode);
     void PrinterSetUp();
     void DefaultPrinter();
     void UpdateMenus();

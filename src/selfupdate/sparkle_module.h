@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QTextStream;
+
 // The program's own updates, and the release-folder path shared with the patch workflow.
 namespace SparkleModule {
 
@@ -13,10 +15,14 @@ inline QString StrWarningForUpdate;
 inline QString StrNotWebConnected;
 inline QString StrErrorInCompression;
 
-// Fills the self-update texts for TamselBasic::Langage.
+// Fills the self-update texts for TamselBasic::Langage; any code but French and German gives English.
 void SetLangageSparkle();
 
 // Sets up the program's own update checking.
 void InitSparkle();
+
+// The check-at-start setting in the settings file: a label line, then "true" or "false".
+void WriteCheckStartPrefs(QTextStream& out);
+void ReadCheckStartPrefs(QTextStream& in);
 
 }  // namespace SparkleModule
