@@ -162,6 +162,7 @@ void App::ReadPreferences() {
 }
 
 bool App::WritePreferences() {
+    if (PrefFile.isEmpty()) return false;  // start-up has not placed the settings file yet
     PreferencesFileInUse = true;
 
     const MW& mainWindow = MW::Instance();
