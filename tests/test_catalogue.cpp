@@ -84,8 +84,8 @@ TEST(Catalogue, EachLanguageFillsEveryCatalogueAndAnUnknownCodeKeepsThePreviousT
         "Erreur inconnue E/S ",
         "Où est Sparkle ?",
         "Installation  de Sparkle.FrameWork dans l'application est réussie.",
-        "Assurez-vous que votre URL racine est bien définie.\nAvez vous placé Sparkle.framework, generate_keys.rb "
-        "et sign_update.rb dans votre répertoire Documents:Sparkle Cocoa: ?\n",
+        "Assurez-vous que votre URL racine est bien définie.\nAvez vous placé Sparkle.framework, "
+        "generate_keys.rb et sign_update.rb dans votre répertoire Documents:Sparkle Cocoa: ?\n",
         "Fait.\n",
         "\nLes versions Linux et Windows peuvent maintenant être différentes de la version Macintosh.\n",
         "Rapport",
@@ -100,8 +100,8 @@ TEST(Catalogue, EachLanguageFillsEveryCatalogueAndAnUnknownCodeKeepsThePreviousT
         "Unknown error I / O",
         "Où est Sparkle ?",
         "Installation von Sparkle.FrameWork in der Anwendung erfolgreich ist.",
-        "Stellen Sie sicher, dass Stamm-URL festgelegt ist.\nHaben Sie Platz Sparkle.framework, generate_keys.rb "
-        "und sign_update.rb in Ihrem Verzeichnis Dokumente: Sparkle Cocoa:\n",
+        "Stellen Sie sicher, dass Stamm-URL festgelegt ist.\nHaben Sie Platz Sparkle.framework, "
+        "generate_keys.rb und sign_update.rb in Ihrem Verzeichnis Dokumente: Sparkle Cocoa:\n",
         "Fertig.\n",
         "\nLinux-und Windows-Versionen kann nun anders sein als der Macintosh-Version.\n",
         "Bericht",
@@ -178,14 +178,15 @@ TEST(Catalogue, TheAboutMenuItemAndAboutTextKeepTheirBlanks) {
 
     Apply(0);
     EXPECT_EQ(TamselBasic::AboutStr,
-              "     Feedsmith_II is a patch for an application (created by RealBasic) using Sparkle.framework v1.5b6 "
-              "interface Cocoa (from Monkeybread Software).\n"
+              "     Feedsmith_II is a patch for an application (created by RealBasic) using "
+              "Sparkle.framework v1.5b6 interface Cocoa (from Monkeybread Software).\n"
               "     Type F1 for access to the help file.\n"
               "     Modificaion date: July 1 2012\n"
               "     Creation date     : July 31 2009");
     Apply(2);
     EXPECT_TRUE(TamselBasic::AboutStr.startsWith("   Feedsmith_IIist ein Programm"));
-    EXPECT_TRUE(TamselBasic::AboutStr.endsWith(U("\nDatum der Änderung: 1. Juli 2012\nErstellt: 31. Juli 2009")));
+    EXPECT_TRUE(
+        TamselBasic::AboutStr.endsWith(U("\nDatum der Änderung: 1. Juli 2012\nErstellt: 31. Juli 2009")));
 }
 
 TEST(Catalogue, SetsTheCaptionsOfMenusWindowsAndTheRootUrlDialog) {
@@ -231,7 +232,8 @@ TEST(Catalogue, SetsTheLanguageIndependentValuesOnEveryCall) {
 TEST(Catalogue, BackToEnglishLeavesNoFrenchSelfUpdateText) {
     Apply(1);
     Apply(0);
-    EXPECT_EQ(SparkleModule::StrNotWebConnected, "You are not connected to a network.\nYou cannot check for update...");
+    EXPECT_EQ(SparkleModule::StrNotWebConnected,
+              "You are not connected to a network.\nYou cannot check for update...");
     EXPECT_EQ(SparkleModule::StrSparkleInitError, "Failed to initialize Sparkle");
     EXPECT_EQ(SparkleModule::StrWarningForUpdate,
               "If the web link you seem blocked, during the audit of updates, click the menu Feedsmith_II");

@@ -102,6 +102,7 @@ TEST_F(SettingsFile, EverySettingSurvivesARoundTripWhateverTheLocale) {
     app.Event_Open();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
+    const QStringList roots = {"dl.example/apps/", QString::fromUtf8("téléchargement.example/été/"), "42"};
     const std::pair<double, QString> lengths[] = {
         {135.0, "135.00000"}, {0.5, ".50000"}, {12.345678, "12.34568"}, {0.0, ".00000"}};
     for (const auto& [length, written] : lengths) {
@@ -112,7 +113,7 @@ TEST_F(SettingsFile, EverySettingSurvivesARoundTripWhateverTheLocale) {
         app.Orientation = 2;
         TamselBasic::Langage = 2;
         SparkleModule::CheckAtStart = true;
-        app.RootAdr = {"dl.example/apps/", QString::fromUtf8("téléchargement.example/été/"), "42"};
+        app.RootAdr = roots;
         app.NickName = {"Main", QString::fromUtf8("Zweiter ü"), "7"};
         app.SelectedRoot = 2;
         TamselBasic::SparkleFolderItemIsKnown = true;
@@ -145,7 +146,7 @@ TEST_F(SettingsFile, EverySettingSurvivesARoundTripWhateverTheLocale) {
         EXPECT_EQ(TamselBasic::MWTop, std::max(100, top));
         EXPECT_EQ(TamselBasic::MWLeft, left);
         EXPECT_TRUE(SparkleModule::CheckAtStart);
-        EXPECT_EQ(app.RootAdr, (QStringList{"dl.example/apps/", QString::fromUtf8("téléchargement.example/été/"), "42"}));
+        EXPECT_EQ(app.RootAdr, roots);
         EXPECT_EQ(app.NickName, (QStringList{"Main", QString::fromUtf8("Zweiter ü"), "7"}));
         EXPECT_EQ(app.SelectedRoot, 2);
         EXPECT_EQ(TamselBasic::StrBBB, "42");
@@ -176,16 +177,17 @@ TEST_F(SettingsFile, ReadsEveryFormatVersionByPosition) {
                                                          "Beta",  "dl.example/c/", "Gamma", "1",
                                                          "TRUE",  "/opt/Sparkle Cocoa/",    "false"};
     const StoredCase cases[] = {
-        {"version 1", Head(1) + QStringList{"files.example/v1/"}, {"files.example/v1/"}, {""}, 0, true, "", true, 1},
-        {"version 2", Head(2) + QStringList{"files.example/v2/", "false"}, {"files.example/v2/"}, {""}, 0, false, "",
-         true, 1},
+        {"version 1", Head(1) + QStringList{"files.example/v1/"},
+         {"files.example/v1/"}, {""}, 0, true, "", true, 1},
+        {"version 2", Head(2) + QStringList{"files.example/v2/", "false"},
+         {"files.example/v2/"}, {""}, 0, false, "", true, 1},
         {"version 3", Head(3) + QStringList{"files.example/v3/", "true", "/home/me/Sparkle Cocoa/", "false"},
          {"files.example/v3/"}, {""}, 0, true, "/home/me/Sparkle Cocoa/", false, 1},
         {"version 4, three roots, the second selected", threeRoots,
          {"dl.example/a/", "dl.example/b/", "dl.example/c/"}, {"Alpha", "Beta", "Gamma"}, 1, true,
          "/opt/Sparkle Cocoa/", false, 1},
-        {"roots that look like numbers; automatic language", Head(4) + QStringList{"1", "2", "3", "4", "5", "0",
-                                                                                   "true", "/s/", "TRUE"},
+        {"roots that look like numbers; automatic language",
+         Head(4) + QStringList{"1", "2", "3", "4", "5", "0", "true", "/s/", "TRUE"},
          {"2", "4"}, {"3", "5"}, 0, true, "/s/", true, 2},
         {"truncated after the check-at-start lines", Head(4), {""}, {""}, 0, false, "", false, 1},
     };
@@ -249,14 +251,15 @@ TEST_F(SettingsFile, ASelectedRootBeyondTheListIsAReadErrorThatKeepsTheRootsRead
     // The rewrite holds what was read so far, with a usable selection.
     const QStringList lines = StoredLines();
     EXPECT_EQ(lines.value(7), "1");
-    EXPECT_EQ(lines.mid(15), (QStringList{"1", "dl.example/a/", "Alpha", "dl.example/b/", "Beta", "0", "true", "",
-                                          "true", ""}));
+    EXPECT_EQ(lines.mid(15), (QStringList{"1", "dl.example/a/", "Alpha", "dl.example/b/", "Beta", "0", "true",
+                                          "", "true", ""}));
 }
 
 TEST_F(SettingsFile, ARootCountTheFileCannotHoldIsAReadError) {
     for (const char* count : {"99999999", "-1"}) {
         SCOPED_TRACE(count);
-        Store((Head(4) + QStringList{count, "dl.example/a/", "Alpha", "0", "true", "/s/", "true"}).join('\n').toUtf8());
+        const QStringList rest = {count, "dl.example/a/", "Alpha", "0", "true", "/s/", "true"};
+        Store((Head(4) + rest).join('\n').toUtf8());
         ScriptedUserInteraction ui;
         ui.AnswerMessage(platform::kOKPressed);
         App& app = App::Instance();
@@ -340,7 +343,8 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheEarlierFileWhole) {
     }
     EXPECT_FALSE(written);
     ASSERT_EQ(ui.messages.size(), 1u);
-    ExpectWarning(ui.messages[0], "MacPrefsFeedsmith_IIA.txt: Unknown error I/O  (" + QString::number(EFBIG) + ").");
+    ExpectWarning(ui.messages[0],
+                  "MacPrefsFeedsmith_IIA.txt: Unknown error I/O  (" + QString::number(EFBIG) + ").");
     EXPECT_EQ(Stored(), earlier);
     EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"MacPrefsFeedsmith_IIA.txt"});

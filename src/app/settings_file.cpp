@@ -156,7 +156,9 @@ void App::ReadPreferences() {
 
     if (version >= 3) {
         AutoLangModule::Automatic = IsTrue(in.readLine());
-        if (AutoLangModule::Automatic) TamselBasic::Langage = text::LeadingInteger(AutoLangModule::kAutoLangage());
+        if (AutoLangModule::Automatic) {
+            TamselBasic::Langage = text::LeadingInteger(AutoLangModule::kAutoLangage());
+        }
     }
     PreferencesFileInUse = false;
 }

@@ -17,13 +17,14 @@ constexpr int kHintCount = 14;
 // clang-format off
 const Texts kHints[kHintCount] = {
     {"Make sure your URL root is well defined.⏎"
-     "Did you copy Sparkle.framework, generate_keys.rb and sign_update.rb in your Documents folder: Cocoa Sparkle: ?⏎",
+     "Did you copy Sparkle.framework, generate_keys.rb and sign_update.rb in your Documents folder: Cocoa "
+     "Sparkle: ?⏎",
      "Assurez-vous que votre URL racine est bien définie.⏎"
-     "Avez vous placé Sparkle.framework, generate_keys.rb et sign_update.rb dans votre répertoire Documents:Sparkle "
-     "Cocoa: ?⏎",
+     "Avez vous placé Sparkle.framework, generate_keys.rb et sign_update.rb dans votre répertoire "
+     "Documents:Sparkle Cocoa: ?⏎",
      "Stellen Sie sicher, dass Stamm-URL festgelegt ist.⏎"
-     "Haben Sie Platz Sparkle.framework, generate_keys.rb und sign_update.rb in Ihrem Verzeichnis Dokumente: Sparkle "
-     "Cocoa:⏎"},
+     "Haben Sie Platz Sparkle.framework, generate_keys.rb und sign_update.rb in Ihrem Verzeichnis Dokumente: "
+     "Sparkle Cocoa:⏎"},
     {"   If everything is OK, open an application.⏎",
      "    Si tout est Ok, ouvrez une application.⏎",
      "   Ist alles OK, eine Anwendung öffnen.⏎"},
@@ -46,12 +47,12 @@ const Texts kHints[kHintCount] = {
      "Check the other settings. If you change the URL or other directory settings, click the Update button.⏎"
      "this is done, click save.⏎",
      "    Assurez-vous que votre URL répertoire et l'URL racine sont correctes.⏎"
-     "Vérifiez également les autres paramètres. Si vous changer l'URL répertoire ou d'autres paramètres, cliquez "
-     "sur le bouton Mise à jour.⏎"
+     "Vérifiez également les autres paramètres. Si vous changer l'URL répertoire ou d'autres paramètres, "
+     "cliquez sur le bouton Mise à jour.⏎"
      "   Ceci fait, cliquez sur enregistrer.⏎",
      "   Stellen Sie sicher, dass URL-Verzeichnis und der Stamm-URL korrekt sind.⏎"
-     "Überprüfen Sie auch die anderen Einstellungen. Wenn Sie die URL-Verzeichnis ändern oder andere Einstellungen, "
-     "klicken Sie auf die Schaltfläche Aktualisieren ⏎"
+     "Überprüfen Sie auch die anderen Einstellungen. Wenn Sie die URL-Verzeichnis ändern oder andere "
+     "Einstellungen, klicken Sie auf die Schaltfläche Aktualisieren ⏎"
      "   Dies ist, klicken Sie auf  Sichern.⏎"},
     {"   Select the version of Sparkle⏎",
      "   Choisissez la version de Sparkle⏎",
@@ -90,10 +91,10 @@ const Entry kSingleTexts[] = {
     {&StrCheckVersion,
      {"Check that the versions for Linux, Windows and Macintosh are of the form X.Y.Z, where X, Y and Z are "
       "numbers.⏎",
-      "Vérifier que les versions pour Linux, Macintosh et Windows sont de la forme X.Y.Z, où X, Y et Z sont des "
-      "nombres.⏎",
-      "Überprüfen Sie, dass die Versionen für Linux, Windows und Macintosh von der Form X.Y.Z sind, wobei X, Y und "
-      "Z-Nummern sind.⏎"}},
+      "Vérifier que les versions pour Linux, Macintosh et Windows sont de la forme X.Y.Z, où X, Y et Z sont "
+      "des nombres.⏎",
+      "Überprüfen Sie, dass die Versionen für Linux, Windows und Macintosh von der Form X.Y.Z sind, wobei "
+      "X, Y und Z-Nummern sind.⏎"}},
     {&StrNowDiffVer,
      {"⏎Linux and Windows versions can now be different from the Macintosh version.⏎",
       "⏎Les versions Linux et Windows peuvent maintenant être différentes de la version Macintosh.⏎",

@@ -23,7 +23,8 @@ const Entry kTexts[] = {
      {"If the web link you seem blocked, during the audit of updates, click the menu Feedsmith_II",
       "Si la liaison web vous parait bloquée, durant la vérification des mises à jour, cliquez sur le menu "
       "Feedsmith_II",
-      "Wenn die Web-Link scheinen stecken, bei der Überprüfung von Updates, klicken Sie auf das Menü Feedsmith_II"}},
+      "Wenn die Web-Link scheinen stecken, bei der Überprüfung von Updates, klicken Sie auf das Menü "
+      "Feedsmith_II"}},
     {&StrNotWebConnected,
      {"You are not connected to a network.⏎You cannot check for update...",
       "Vous n'êtes pas connectés à un réseau.⏎Vous ne pouvez vérifier les mises à jour...",
@@ -40,7 +41,8 @@ const Texts kCheckUpdateItem = {"Check for update", "Vérifier les mises à jour
 
 void SetLangageSparkle() {
     const int code = TamselBasic::Langage;
-    const int language = (code == catalogue::kFrench || code == catalogue::kGerman) ? code : catalogue::kEnglish;
+    const bool translated = code == catalogue::kFrench || code == catalogue::kGerman;
+    const int language = translated ? code : catalogue::kEnglish;
     catalogue::Assign(kTexts, language);
     if (QAction* item = MainMenuBar::Instance().Item(QStringLiteral("MenuCheckUpdate"))) {
         item->setText(catalogue::Text(kCheckUpdateItem, language));
