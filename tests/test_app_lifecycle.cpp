@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTextEdit>
@@ -103,6 +104,24 @@ TEST(Quitting, AsksBeforeQuittingWhenSomethingChanged) {
         EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::kCaution);
         EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::kYesNoCancel);
     }
+}
+
+TEST(Quitting, RewritesTheSettingsFileWhateverTheAnswer) {
+    ScriptedUserInteraction ui;
+    App& app = App::Instance();
+    app.Event_Open();
+    QFile settings(app.PrefFile);
+    ASSERT_TRUE(settings.exists());
+
+    for (int answer : {platform::kCancelPressed, platform::kNoPressed}) {
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.close();
+        ui.AnswerMessage(answer);
+        app.SomeThingHasChanged = true;
+        app.RequestQuit();
+        EXPECT_GT(settings.size(), 0) << answer;
+    }
+    EXPECT_TRUE(app.Quitter);
 }
 
 TEST(Quitting, ClosingTheMainWindowQuitsUnlessTheUserCancels) {

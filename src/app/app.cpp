@@ -91,8 +91,10 @@ void App::Event_Open() {
     mw.show();
 
     DefaultPrinter();
-    VirtualPaperHeightInit_InPixels = static_cast<int>((PrintableHeightInPixels / 72.0) * 25.4 / Scale);
-    VirtualPaperWidthInit_InPixels = static_cast<int>((PrintableWidthInPixels / 72.0) * 25.4 / Scale);
+    if (Scale > 0) {  // a damaged settings file can hold a length of 0
+        VirtualPaperHeightInit_InPixels = static_cast<int>((PrintableHeightInPixels / 72.0) * 25.4 / Scale);
+        VirtualPaperWidthInit_InPixels = static_cast<int>((PrintableWidthInPixels / 72.0) * 25.4 / Scale);
+    }
     GetNetworkInterface();
 
     mw.setWindowTitle(title);
