@@ -1,0 +1,185 @@
+#include "support/bundle_fixture.h"
+
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace fixture {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString WithSlash(const QString& path) { return path.endsWith('/') ? path : path + '/'; }
+
+std::vector<std::pair<QString, QString>> Entries(const BundleSpec& spec) {
+    QString baseName = spec.name;
+    if (baseName.endsWith(".app", Qt::CaseInsensitive)) baseName.chop(4);
+    std::vector<std::pair<QString, QString>> entries = {
+        {"CFBundleDevelopmentRegion", "English"},
+        {"CFBundleExecutable", baseName},
+        {"CFBundleName", baseName},
+    };
+    if (spec.oldSparkleKeys) {
+        entries.emplace_back("SUFeedURL", "http://old.example/feed.xml");
+        entries.emplace_back("SUPublicDSAKeyFile", "old_pub.pem");
+    }
+    if (spec.packageType) entries.emplace_back("CFBundlePackageType", *spec.packageType);
+    entries.emplace_back("CFBundleSignature", "????");
+    if (spec.bundleVersion) entries.emplace_back("CFBundleVersion", *spec.bundleVersion);
+    entries.emplace_back("CFBundleIdentifier", "com.example." + baseName.simplified().remove(' '));
+    return entries;
+}
+
+QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+void MakeSymlink(const QString& target, const QString& linkPath) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(linkPath).constData()), 0)
+        << linkPath.toStdString();
+}
+
+void MakeFolder(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
+
+}  // namespace
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& content, int mode) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
+}
+
+QByteArray InfoPlistXml(const BundleSpec& spec) {
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n"
+        "<dict>\n");
+    for (const auto& [key, value] : Entries(spec)) {
+        xml += "\t<key>" + XmlEscaped(key) + "</key>\n";
+        xml += "\t<string>" + XmlEscaped(value) + "</string>\n";
+    }
+    xml += "</dict>\n</plist>\n";
+    QByteArray bytes = xml.toUtf8();
+    if (spec.byteOrderMark) bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+QByteArray InfoPlistBinary(const BundleSpec& spec) {
+    plist_t root = plist_new_dict();
+    for (const auto& [key, value] : Entries(spec)) {
+        plist_dict_set_item(root, key.toUtf8().constData(), plist_new_string(value.toUtf8().constData()));
+    }
+    char* data = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &data, &length);
+    QByteArray bytes(data, static_cast<qsizetype>(length));
+    plist_to_bin_free(data);
+    plist_free(root);
+    return bytes;
+}
+
+QString MakeBundle(const QString& parentFolder, const BundleSpec& spec) {
+    const QString bundle = WithSlash(parentFolder) + spec.name + "/";
+    MakeFolder(bundle + "Contents");
+    if (spec.withMacOSFolder) {
+        MakeFolder(bundle + "Contents/MacOS");
+        QString executable = spec.name;
+        if (executable.endsWith(".app", Qt::CaseInsensitive)) executable.chop(4);
+        WriteFile(bundle + "Contents/MacOS/" + executable, "#!/bin/sh\nexit 0\n", 0755);
+    }
+    if (spec.withResourcesFolder) MakeFolder(bundle + "Contents/Resources");
+    if (spec.withInfoPlist) {
+        WriteFile(bundle + "Contents/Info.plist",
+                  spec.format == PlistFormat::kXml ? InfoPlistXml(spec) : InfoPlistBinary(spec));
+    }
+    return bundle;
+}
+
+QString MakeDocument(const QString& parentFolder, const QString& name) {
+    MakeFolder(parentFolder);
+    const QString path = WithSlash(parentFolder) + name;
+    WriteFile(path, "Just a document, not a bundle.\n");
+    return path;
+}
+
+SparkleFolder MakeSparkleCocoa(const QString& parentFolder, const SparkleSpec& spec) {
+    SparkleFolder sparkle;
+    sparkle.folder = WithSlash(parentFolder) + "Sparkle Cocoa/";
+    sparkle.framework = sparkle.folder + "Sparkle.framework/";
+    const QString versionA = sparkle.framework + "Versions/A/";
+
+    MakeFolder(versionA + "Resources/en.lproj");
+    WriteFile(versionA + "Sparkle", "not really a library\n", 0755);
+    WriteFile(versionA + "Resources/Info.plist", "<plist><dict></dict></plist>\n", 0644);
+    WriteFile(versionA + "Resources/en.lproj/Sparkle.strings", "\"OK\" = \"OK\";\n", 0444);
+    MakeSymlink("A", sparkle.framework + "Versions/Current");
+    MakeSymlink("Versions/Current/Sparkle", sparkle.framework + "Sparkle");
+    MakeSymlink("Versions/Current/Resources", sparkle.framework + "Resources");
+
+    const QString scripts = QStringLiteral(TEST_SOURCE_DIR) + "/fixtures/sparkle_scripts/";
+    if (spec.generateKeysScript) {
+        WriteFile(sparkle.folder + "generate_keys.rb", ReadFile(scripts + "generate_keys.rb"), 0755);
+    }
+    if (spec.signUpdateScript) {
+        WriteFile(sparkle.folder + "sign_update.rb", ReadFile(scripts + "sign_update.rb"), 0755);
+    }
+    if (spec.privateKey) WriteFile(sparkle.folder + "dsa_priv.pem", ("private key of " + sparkle.folder).toUtf8());
+    if (spec.publicKey) WriteFile(sparkle.folder + "dsa_pub.pem", ("public key of " + sparkle.folder).toUtf8());
+    return sparkle;
+}
+
+bool GenerateRealKeys(const SparkleFolder& sparkle) {
+    QProcess process;
+    process.setWorkingDirectory(sparkle.folder);
+    process.start(sparkle.folder + "generate_keys.rb", {});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) return false;
+    return QFile::exists(sparkle.folder + "dsa_priv.pem") && QFile::exists(sparkle.folder + "dsa_pub.pem");
+}
+
+QStringList DescribeTree(const QString& root) {
+    QStringList lines;
+    const fs::path base(QFile::encodeName(root).toStdString());
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(base, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const fs::path relative = it->path().lexically_relative(base);
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0) continue;
+        const QString mode = QString::number(info.st_mode & 07777, 8);
+        QString line = QFile::decodeName(relative.c_str());
+        if (S_ISLNK(info.st_mode)) {
+            line += " link -> " + QFile::decodeName(fs::read_symlink(it->path(), error).c_str());
+        } else if (S_ISDIR(info.st_mode)) {
+            line += " folder " + mode;
+        } else {
+            const QByteArray content = ReadFile(QFile::decodeName(it->path().c_str()));
+            line += " file " + mode + " " +
+                    QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex().left(12);
+        }
+        lines << line;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace fixture
