@@ -1,10 +1,14 @@
 #include "dialogs/version_numbers_dialog.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <QCoreApplication>
+
+#include "l10n/tamsel_basic.h"
+#include "patcher/main_window.h"
 
 WAskVersions& WAskVersions::Instance() {
     // Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
@@ -50,4 +54,28 @@ WAskVersions::WAskVersions() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
     PBOk->setDefault(true);
     setTabOrder(TFWindows, TFLinux);
     setTabOrder(TFLinux, PBOk);
+    connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
+}
+
+void WAskVersions::Activate() {
+    if (TamselBasic::PBHeight > 0) PBOk->resize(PBOk->width(), TamselBasic::PBHeight);
+    PBOk->setText(TamselBasic::StrOk);
+    const QString& version = MW::Instance().Version;
+    TFLinux->setText(version);
+    TFWindows->setText(version);
+    VerMac->setText("Version Mac:" + version);
+}
+
+void WAskVersions::PBOk_Action() { hide(); }
+
+bool WAskVersions::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Activate();
+    return QDialog::event(event);
+}
+
+// Showing fills the dialog at once as well: activation may come later, or not at all on a
+// platform without a window manager.
+void WAskVersions::showEvent(QShowEvent* event) {
+    Activate();
+    QDialog::showEvent(event);
 }

@@ -20,6 +20,14 @@ public:
     QLineEdit* TFWindows = nullptr;
     QPushButton* PBOk = nullptr;
 
+    // Fills the dialog from the main window's version; runs whenever the dialog becomes active.
+    void Activate();
+    void PBOk_Action();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     WAskVersions();
 };

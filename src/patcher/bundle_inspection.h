@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Reading an application bundle: its Info dictionary, its Info.plist as text, and the names and
+// version that the workflow derives from them.
+namespace bundle {
+
+struct InfoPlist {
+    // Every top-level entry in the file's order; values that are not strings are empty.
+    std::vector<std::pair<QString, QString>> entries;
+    // The text to show and edit: the file as UTF-8 text, or the XML form of a binary property list.
+    QString text;
+};
+
+// The Info dictionary of the bundle at bundlePath (Contents/Info.plist, XML or binary); nothing
+// when the item is not a folder or has no readable dictionary.
+std::optional<InfoPlist> ReadInfoPlist(const QString& bundlePath);
+
+// "2.0.5" -> "2.0.5", "1.2" -> "1.2.", "1" -> "1..", "1.2.3.4" -> "1.2.3".
+QString VersionFromBundleVersion(const QString& bundleVersion);
+
+// The display name up to the first ".app", letter case ignored; the whole name without one.
+QString ProgramName(const QString& displayName);
+
+// The item's name as shown to the user: its last path component.
+QString DisplayName(const QString& itemPath);
+
+// The path up to and including the separator before the item's own name, counted on "/" fields as
+// the rest of the program does: the parent of a bundle path ending with "/", the folder above the
+// parent of a file path.
+QString ReleaseFolderOf(const QString& itemPath);
+
+// Removes the line that holds the first occurrence of key (letter case ignored) and the line after
+// it, with their line ends (LF, CR LF or CR). The text is unchanged when the key does not occur.
+QString RemoveEntryLines(const QString& text, const QString& key);
+
+}  // namespace bundle
