@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,7 @@ QString StringValue(plist_t node) {
 }
 
 bool IsLineEnd(QChar c) { return c == '\n' || c == '\r'; }
+bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
 
 // The position just after the line end that closes the line holding position, or the text's size.
 qsizetype StartOfNextLine(const QString& text, qsizetype position) {
@@ -116,13 +118,31 @@ QString ReleaseFolderOf(const QString& itemPath) {
     return folder;
 }
 
-QString RemoveEntryLines(const QString& text, const QString& key) {
-    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
-    if (at < 0 || key.isEmpty()) return text;
-    qsizetype lineStart = at;
-    while (lineStart > 0 && !IsLineEnd(text[lineStart - 1])) --lineStart;
-    const qsizetype keep = StartOfNextLine(text, StartOfNextLine(text, at));
-    return text.left(lineStart) + text.mid(keep);
+QString RemoveEntry(const QString& text, const QString& key) {
+    if (key.isEmpty()) return text;
+    // The key element and a value element that cannot nest (a string, as both Sparkle keys have,
+    // or another scalar), empty or not.
+    const QRegularExpression entry(
+        "<key>" + QRegularExpression::escape(key) +
+            "</key>\\s*(?:<(?:string|data|date|integer|real|true|false)\\s*/>"
+            "|<(string|data|date|integer|real)(?:\\s[^>]*)?>.*?</\\1\\s*>)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = entry.match(text);
+    if (!match.hasMatch()) return text;
+
+    qsizetype start = match.capturedStart();
+    qsizetype end = match.capturedEnd();
+    qsizetype lineStart = start;
+    while (lineStart > 0 && IsBlank(text[lineStart - 1])) --lineStart;
+    qsizetype lineEnd = end;
+    while (lineEnd < text.size() && IsBlank(text[lineEnd])) ++lineEnd;
+    const bool ownLines = (lineStart == 0 || IsLineEnd(text[lineStart - 1])) &&
+                          (lineEnd == text.size() || IsLineEnd(text[lineEnd]));
+    if (ownLines) {
+        start = lineStart;
+        end = StartOfNextLine(text, lineEnd);
+    }
+    return text.left(start) + text.mid(end);
 }
 
 }  // namespace bundle

@@ -35,8 +35,10 @@ QString DisplayName(const QString& itemPath);
 // parent of a file path.
 QString ReleaseFolderOf(const QString& itemPath);
 
-// Removes the line that holds the first occurrence of key (letter case ignored) and the line after
-// it, with their line ends (LF, CR LF or CR). The text is unchanged when the key does not occur.
-QString RemoveEntryLines(const QString& text, const QString& key);
+// Removes the dictionary entry of key (letter case ignored) from an Info.plist text: its key element
+// and the value element after it. When the two stand on lines of their own, as property-list
+// writers put them, those lines go with their line ends (LF, CR LF or CR); other entries and the
+// layout around them are untouched. The text is unchanged when it has no such entry.
+QString RemoveEntry(const QString& text, const QString& key);
 
 }  // namespace bundle

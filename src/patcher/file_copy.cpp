@@ -134,8 +134,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 void RemoveStagingFolder(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(path, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code ignored;
         if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -88,8 +88,8 @@ void MW::PBOpenApp_Action() {
         PrgNameSS.replace(' ', '_');
         STNameVersion->setText(PrgName + " Version " + Version);
         EFFolderName->setText(PrgNameSS);
-        if (flags.hasFeedKey) plistText = bundle::RemoveEntryLines(plistText, "SUFeedURL");
-        if (flags.hasKeyFileKey) plistText = bundle::RemoveEntryLines(plistText, "SUPublicDSAKeyFile");
+        if (flags.hasFeedKey) plistText = bundle::RemoveEntry(plistText, "SUFeedURL");
+        if (flags.hasKeyFileKey) plistText = bundle::RemoveEntry(plistText, "SUPublicDSAKeyFile");
         EditField2->SetText(plistText);
 
         EditField1->SetText(EditField2->Text());
@@ -99,8 +99,10 @@ void MW::PBOpenApp_Action() {
     }
 
     AddText(Hint(4), false);
-    const int copyError = install::CopyFolderInto(TamselBasic::SparkleFolderPath, AppFolderItem + "Contents/MacOS/");
-    platform::ShowMessage(copyError == 0 ? TamselBasic::StrSparkleInstallOk : TamselBasic::StrSparkleAlereadyThere);
+    const int copyError =
+        install::CopyFolderInto(TamselBasic::SparkleFolderPath, AppFolderItem + "Contents/MacOS/");
+    platform::ShowMessage(copyError == 0 ? TamselBasic::StrSparkleInstallOk
+                                         : TamselBasic::StrSparkleAlereadyThere);
     AddText(StrDone, false);
 
     AddText(Hint(5), false);

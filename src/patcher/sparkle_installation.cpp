@@ -39,7 +39,8 @@ void MW::CheckSparkleFolderPath() {
         if (SparkleFolderItemIsKnown) {
             // A stored folder that has gone away is asked for again rather than accepted by name.
             const QFileInfo stored(SparkleFolderPath);
-            if (!SparkleFolderPath.isEmpty() && stored.isAbsolute() && stored.isDir()) folder = SparkleFolderPath;
+            if (!SparkleFolderPath.isEmpty() && stored.isAbsolute() && stored.isDir())
+                folder = SparkleFolderPath;
         } else {
             GetPathOfSparkFrame(folder);
         }
@@ -52,8 +53,9 @@ void MW::CheckSparkleFolderPath() {
         }
         App::Instance().WritePreferences();
         if (SparkleFolderItemIsKnown) break;
-        const int answer = platform::ShowMessage(Brisvane_II_Module::StrCannotFoundSparkle, Warning + " !",
-                                                 platform::MessageIcon::kCaution, platform::MessageButtons::kYesNo);
+        const int answer =
+            platform::ShowMessage(Brisvane_II_Module::StrCannotFoundSparkle, Warning + " !",
+                                  platform::MessageIcon::kCaution, platform::MessageButtons::kYesNo);
         if (answer == platform::kNoPressed) break;
     }
     if (!SparkleFolderItemIsKnown) App::Instance().RequestQuit();

@@ -143,8 +143,10 @@ SparkleFolder MakeSparkleCocoa(const QString& parentFolder, const SparkleSpec& s
     if (spec.signUpdateScript) {
         WriteFile(sparkle.folder + "sign_update.rb", ReadFile(scripts + "sign_update.rb"), 0755);
     }
-    if (spec.privateKey) WriteFile(sparkle.folder + "dsa_priv.pem", ("private key of " + sparkle.folder).toUtf8());
-    if (spec.publicKey) WriteFile(sparkle.folder + "dsa_pub.pem", ("public key of " + sparkle.folder).toUtf8());
+    if (spec.privateKey)
+        WriteFile(sparkle.folder + "dsa_priv.pem", ("private key of " + sparkle.folder).toUtf8());
+    if (spec.publicKey)
+        WriteFile(sparkle.folder + "dsa_pub.pem", ("public key of " + sparkle.folder).toUtf8());
     return sparkle;
 }
 
@@ -160,8 +162,8 @@ QStringList DescribeTree(const QString& root) {
     QStringList lines;
     const fs::path base(QFile::encodeName(root).toStdString());
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(base, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(base, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         const fs::path relative = it->path().lexically_relative(base);
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0) continue;

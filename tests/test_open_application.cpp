@@ -1,0 +1,598 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "dialogs/version_numbers_dialog.h"
+#include "l10n/tamsel_basic.h"
+#include "patcher/brisvane_ii_module.h"
+#include "patcher/main_window.h"
+#include "patcher/text_area.h"
+#include "platform/user_interaction.h"
+#include "selfupdate/sparkle_module.h"
+#include "support/bundle_fixture.h"
+#include "support/scripted_user_interaction.h"
+
+namespace {
+
+using platform::kNoPressed;
+using platform::kOKPressed;
+using platform::kYesPressed;
+
+QString Hint(int i) { return QString("[hint %1]\n").arg(i); }
+const QString kDone = "[done]\n";
+const QString kNowDiffVer = "[now different versions]\n";
+const QString kCheckVersion = "[check version]\n";
+const QString kErrorA = "[error A]";
+const QString kErrorB = "[error B]";
+const QString kCannotFind = "[cannot find Sparkle]";
+const QString kInstallOk = "[install ok]";
+const QString kAlreadyThere = "[already there]";
+const QString kNotAnApp = " [is not an application]";
+const QString kNoPublicKey = "You need a dsa_pub.pem file with your public key";
+
+// Texts of their own for every catalogue entry the workflow shows, so that each one is told apart.
+void UseMarkerTexts() {
+    TamselBasic::SetLangage();
+    Brisvane_II_Module::StrHint.clear();
+    for (int i = 0; i < 14; ++i) Brisvane_II_Module::StrHint << Hint(i);
+    Brisvane_II_Module::StrDone = kDone;
+    Brisvane_II_Module::StrNowDiffVer = kNowDiffVer;
+    Brisvane_II_Module::StrCheckVersion = kCheckVersion;
+    Brisvane_II_Module::StrErrorA = kErrorA;
+    Brisvane_II_Module::StrErrorB = kErrorB;
+    Brisvane_II_Module::StrCannotFoundSparkle = kCannotFind;
+    TamselBasic::StrSparkleInstallOk = kInstallOk;
+    TamselBasic::StrSparkleAlereadyThere = kAlreadyThere;
+    TamselBasic::StrNotAnApp = kNotAnApp;
+    TamselBasic::Warning = "[warning]";
+    TamselBasic::StrWhereIsSparkle = "[where is Sparkle]";
+    TamselBasic::StrFindSparkle = "[find Sparkle]";
+    TamselBasic::StrOk = "[ok]";
+    TamselBasic::StrPlistKey = "   <key>SUFeedURL</key>";
+    TamselBasic::StrPlistPath = "http://aaa/";
+    TamselBasic::StrBBB = "mySite/";
+}
+
+// The Info.plist text with the two Sparkle entries inserted after "<dict>".
+QString WithSparkleEntries(const QByteArray& xml, const QString& feedAddress) {
+    QString text = QString::fromUtf8(xml);
+    text.replace("<dict>\n", "<dict>\n   <key>SUFeedURL</key>\n   <string>" + feedAddress +
+                                 "</string>\n<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n");
+    return text;
+}
+
+class OpenApplication : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseMarkerTexts();
+        root = temporary.path() + "/";
+        apps = root + "Mes Applis/";
+        ASSERT_TRUE(QDir().mkpath(apps));
+    }
+
+    // A Sparkle folder that the settings already name.
+    fixture::SparkleFolder KnownSparkle(const fixture::SparkleSpec& spec = {}) {
+        fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(root + "Tools/", spec);
+        TamselBasic::SparkleFolderItemIsKnown = true;
+        TamselBasic::SparkleFolderPath = sparkle.framework;
+        return sparkle;
+    }
+
+    // A key pair of marker files, so that no real generation is needed.
+    fixture::SparkleFolder KnownSparkleWithKeys() {
+        fixture::SparkleSpec spec;
+        spec.privateKey = true;
+        spec.publicKey = true;
+        return KnownSparkle(spec);
+    }
+
+    // The answers of a run that goes to the end once the bundle is chosen.
+    static void ScriptFullRun(ScriptedUserInteraction& ui, const QString& item) {
+        ui.ChooseItem(item).AnswerMessage(kOKPressed).OnModal("WAskVersions", [](QDialog& dialog) {
+            static_cast<WAskVersions&>(dialog).PBOk->click();
+        });
+    }
+
+    QString FullReport() const {
+        return Hint(0) + Hint(2) + kDone + Hint(3) + kDone + Hint(4) + kDone + Hint(5) + Hint(6) + kDone +
+               kNowDiffVer + kCheckVersion + Hint(7);
+    }
+
+    QStringList Entries(const QString& path) const {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir temporary;
+    QString root;
+    QString apps;
+    MW& mw = MW::Instance();
+};
+
+TEST_F(OpenApplication, MainRoadPatchesTheBundleAndPreparesTheInfoPlistStage) {
+    // Blanks, an apostrophe and accents in every path that goes into a command or a copy.
+    const fixture::SparkleFolder sparkle =
+        fixture::MakeSparkleCocoa(root + QString::fromUtf8("Bob's Tools é/"));
+    fixture::BundleSpec spec;
+    spec.name = QString::fromUtf8("Bob's Café App.app");
+    spec.bundleVersion = "2.0.5";
+    spec.oldSparkleKeys = true;
+    const QString bundle = fixture::MakeBundle(apps, spec);
+
+    ScriptedUserInteraction ui;
+    ui.ChooseFolderAnswer(sparkle.framework)
+        .ChooseItem(bundle)
+        .AnswerMessage(kOKPressed)
+        .OnModal("WAskVersions", [](QDialog& dialog) {
+            auto& versions = static_cast<WAskVersions&>(dialog);
+            EXPECT_EQ(versions.VerMac->text(), "Version Mac:2.0.5");
+            versions.TFLinux->setText("2.1");
+            versions.PBOk->click();
+            EXPECT_FALSE(versions.isVisible());
+        });
+    mw.PBOpenApp_Action();
+
+    EXPECT_TRUE(ui.ScriptDone());
+    EXPECT_EQ(ui.quitRequests, 0);
+    ASSERT_EQ(ui.folderRequests.size(), 1u);
+    EXPECT_EQ(ui.folderRequests[0].title, "[where is Sparkle]");
+    EXPECT_EQ(ui.folderRequests[0].prompt, "[find Sparkle]");
+    EXPECT_EQ(ui.folderRequests[0].actionCaption, "Ok");
+    ASSERT_EQ(ui.openRequests.size(), 1u);
+    EXPECT_EQ(ui.openRequests[0].title, mw.PBOpenApp->text());
+    EXPECT_EQ(ui.openRequests[0].initialFolder, ui.folderRequests[0].initialFolder);
+    EXPECT_TRUE(ui.openRequests[0].initialFolder.endsWith("/"));
+    EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
+    EXPECT_EQ(mw.AllHints, FullReport());
+
+    // The Sparkle folder is remembered.
+    EXPECT_TRUE(TamselBasic::SparkleFolderItemIsKnown);
+    EXPECT_EQ(TamselBasic::SparkleFolderPath, sparkle.framework);
+
+    // Names, version and the Info.plist stage.
+    const QString nameSS = QString::fromUtf8("Bob's_Café_App");
+    EXPECT_EQ(mw.PrgName, QString::fromUtf8("Bob's Café App"));
+    EXPECT_EQ(mw.PrgNameSS, nameSS);
+    EXPECT_EQ(mw.Version, "2.0.5");
+    EXPECT_EQ(mw.STNameVersion->text(), QString::fromUtf8("Bob's Café App Version 2.0.5"));
+    EXPECT_EQ(mw.EFFolderName->text(), nameSS);
+    EXPECT_EQ(mw.STURLPath->text(), "http://mySite/" + nameSS + "/" + nameSS + "_2.0.5.zip");
+    EXPECT_EQ(SparkleModule::AppAbsolutePath, apps);
+    EXPECT_EQ(mw.AppFolderItem, bundle);
+    EXPECT_EQ(mw.FolderPLIST, bundle + "Contents/Info.plist");
+    fixture::BundleSpec cleaned = spec;
+    cleaned.oldSparkleKeys = false;
+    EXPECT_EQ(mw.EditField2->Text(), QString::fromUtf8(fixture::InfoPlistXml(cleaned)));
+    EXPECT_EQ(mw.EditField1->Text(), WithSparkleEntries(fixture::InfoPlistXml(cleaned),
+                                                        "http://mySite/" + nameSS + "/X" + nameSS + ".xml"));
+    EXPECT_EQ(mw.gEdit, 1);
+    EXPECT_TRUE(mw.CanChange);
+    EXPECT_TRUE(mw.PBSave->isEnabled());
+    EXPECT_TRUE(mw.PBChangeMainUrl->isEnabled());
+    EXPECT_TRUE(mw.EFFolderName->isEnabled());
+    EXPECT_FALSE(mw.PBUpdate->isEnabled());
+    EXPECT_EQ(mw.AllVersions, "Linux version:2.1/Mac version:2.0.5/Windows version:2.0.5");
+
+    // The framework, whole, with its links.
+    EXPECT_EQ(fixture::DescribeTree(bundle + "Contents/MacOS/Sparkle.framework"),
+              fixture::DescribeTree(sparkle.framework));
+    EXPECT_EQ(Entries(bundle + "Contents/MacOS"), (QStringList{"Bob's Café App", "Sparkle.framework"}));
+
+    // A real key pair, made by the folder's script; the private key stays in the Sparkle folder.
+    const QByteArray publicKey = fixture::ReadFile(sparkle.folder + "dsa_pub.pem");
+    EXPECT_TRUE(publicKey.startsWith("-----BEGIN PUBLIC KEY-----"));
+    EXPECT_TRUE(fixture::ReadFile(sparkle.folder + "dsa_priv.pem").startsWith("-----BEGIN PRIVATE KEY-----"));
+    EXPECT_EQ(fixture::ReadFile(apps + "dsa_pub.pem"), publicKey);
+    EXPECT_EQ(fixture::ReadFile(apps + "sign_update.rb"),
+              fixture::ReadFile(sparkle.folder + "sign_update.rb"));
+    EXPECT_FALSE(QFile::exists(apps + "dsa_priv.pem"));
+    EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Resources/dsa_pub.pem"), publicKey);
+}
+
+TEST_F(OpenApplication, OpeningTheSameBundleTwiceInsertsTheEntriesOnceAndReusesTheKeys) {
+    const fixture::SparkleFolder sparkle = KnownSparkle();
+    const QString bundle = fixture::MakeBundle(apps);
+    {
+        ScriptedUserInteraction ui;
+        ScriptFullRun(ui, bundle);
+        mw.PBOpenApp_Action();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
+    }
+    const QString firstText = mw.EditField1->Text();
+    const QByteArray privateKey = fixture::ReadFile(sparkle.folder + "dsa_priv.pem");
+    ASSERT_FALSE(privateKey.isEmpty());
+    // As if the Info.plist stage had been saved: the bundle now carries the entries.
+    fixture::WriteFile(bundle + "Contents/Info.plist", firstText.toUtf8());
+
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, bundle);
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(ui.MessageTexts(), QStringList{kAlreadyThere});  // no "Error code": no generation either
+    EXPECT_EQ(ui.quitRequests, 0);
+    EXPECT_EQ(mw.AllHints, FullReport());
+    EXPECT_EQ(mw.EditField1->Text(), firstText);
+    EXPECT_EQ(mw.EditField1->Text().count("SUFeedURL"), 1);
+    EXPECT_EQ(mw.EditField1->Text().count("SUPublicDSAKeyFile"), 1);
+    EXPECT_EQ(fixture::ReadFile(sparkle.folder + "dsa_priv.pem"), privateKey);
+    EXPECT_EQ(fixture::DescribeTree(bundle + "Contents/MacOS/Sparkle.framework"),
+              fixture::DescribeTree(sparkle.framework));
+}
+
+TEST_F(OpenApplication, ABinaryInfoPlistIsShownAsXmlWithTheEntriesInserted) {
+    KnownSparkleWithKeys();
+    fixture::BundleSpec spec;
+    spec.format = fixture::PlistFormat::kBinary;
+    spec.oldSparkleKeys = true;
+    const QString bundle = fixture::MakeBundle(apps, spec);
+
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, bundle);
+    mw.PBOpenApp_Action();
+
+    const QString text = mw.EditField1->Text();
+    EXPECT_TRUE(text.startsWith("<?xml")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains(
+        "<dict>\n   <key>SUFeedURL</key>\n   <string>http://mySite/My_App/XMy_App.xml</string>\n"
+        "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n"));
+    EXPECT_EQ(text.count("SUFeedURL"), 1);
+    EXPECT_FALSE(text.contains("old_pub.pem"));
+    EXPECT_TRUE(text.contains("<string>APPL</string>"));
+    EXPECT_EQ(mw.Version, "1.2.3");
+    EXPECT_EQ(mw.AllHints, FullReport());
+}
+
+TEST_F(OpenApplication, CancellingTheChooserLeavesTheWindowReset) {
+    KnownSparkleWithKeys();
+    mw.EditField1->SetText("earlier text");
+    mw.STNameVersion->setText("Earlier Version 1");
+    mw.PBSave->setEnabled(true);
+    mw.PBUpdate->setEnabled(true);
+    mw.CanChange = true;
+    mw.gEdit = 3;
+    SparkleModule::AppAbsolutePath = "/earlier/";
+
+    ScriptedUserInteraction ui;
+    ui.ChooseItem("");
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(mw.AllHints, Hint(0));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(mw.EditField1->Text(), "");
+    EXPECT_EQ(mw.STNameVersion->text(), "");
+    EXPECT_FALSE(mw.CanChange);
+    EXPECT_EQ(mw.gEdit, 1);
+    for (QWidget* control : std::initializer_list<QWidget*>{mw.PBSave, mw.PBUpdate, mw.PBChangeMainUrl,
+                                                            mw.EFFolderName}) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(mw.PBOpenApp->isEnabled());
+    EXPECT_EQ(SparkleModule::AppAbsolutePath, "/earlier/");
+}
+
+TEST_F(OpenApplication, AnItemThatIsNoApplicationStopsTheWorkflow) {
+    KnownSparkleWithKeys();
+    fixture::BundleSpec framework;
+    framework.name = "Plug.bundle";
+    framework.packageType = "BNDL";
+    fixture::BundleSpec untyped;
+    untyped.name = "Untyped.app";
+    untyped.packageType = std::nullopt;
+    fixture::BundleSpec bare;
+    bare.name = "Bare.app";
+    bare.withInfoPlist = false;
+    fixture::BundleSpec broken;
+    broken.name = "Broken.app";
+    const QString brokenBundle = fixture::MakeBundle(apps, broken);
+    fixture::WriteFile(brokenBundle + "Contents/Info.plist", "not a property list");
+
+    const std::pair<QString, QString> items[] = {
+        {fixture::MakeDocument(apps, "Read Me.txt"), "Read Me.txt"},
+        {fixture::MakeBundle(apps, framework), "Plug.bundle"},
+        {fixture::MakeBundle(apps, untyped), "Untyped.app"},
+        {fixture::MakeBundle(apps, bare), "Bare.app"},
+        {brokenBundle, "Broken.app"},
+    };
+    for (const auto& [item, displayName] : items) {
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(item).AnswerMessage(kOKPressed);
+        mw.PBOpenApp_Action();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{displayName + kNotAnApp});
+        EXPECT_EQ(mw.AllHints, Hint(0) + Hint(2) + kDone) << displayName.toStdString();
+        EXPECT_FALSE(mw.PBSave->isEnabled());
+        EXPECT_FALSE(mw.EFFolderName->isEnabled());
+        EXPECT_FALSE(mw.CanChange);
+    }
+    EXPECT_FALSE(QFile::exists(apps + "dsa_pub.pem"));
+    EXPECT_FALSE(QFile::exists(apps + "Untyped.app/Contents/MacOS/Sparkle.framework"));
+}
+
+// A document's path has no final separator: by the field rule, the folder above its parent.
+TEST_F(OpenApplication, ADocumentNamesTheFolderAboveItsParentAsReleaseFolder) {
+    KnownSparkleWithKeys();
+    ScriptedUserInteraction ui;
+    ui.ChooseItem(fixture::MakeDocument(apps, "Notes.txt")).AnswerMessage(kOKPressed);
+    mw.PBOpenApp_Action();
+    EXPECT_EQ(SparkleModule::AppAbsolutePath, root);
+}
+
+TEST_F(OpenApplication, VersionKeepsItsValueWithoutCFBundleVersionAndAnXmlByteOrderMarkIsRead) {
+    KnownSparkleWithKeys();
+    fixture::BundleSpec spec;
+    spec.name = "Plain.app";
+    spec.bundleVersion = std::nullopt;
+    spec.byteOrderMark = true;
+    const QString bundle = fixture::MakeBundle(apps, spec);
+    mw.Version = "9.8.7";
+
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, bundle);
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(mw.Version, "9.8.7");
+    EXPECT_EQ(mw.STNameVersion->text(), "Plain Version 9.8.7");
+    EXPECT_EQ(mw.AllHints, FullReport());
+    EXPECT_TRUE(mw.EditField1->Text().contains("<string>http://mySite/Plain/XPlain.xml</string>"));
+}
+
+TEST_F(OpenApplication, AStoredSparkleFolderThatIsGoneIsAskedForAgain) {
+    const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(root + "Tools/");
+    TamselBasic::SparkleFolderItemIsKnown = true;
+    TamselBasic::SparkleFolderPath = root + "Moved away/Sparkle Cocoa/Sparkle.framework/";
+
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(kYesPressed).ChooseFolderAnswer(sparkle.framework).ChooseItem("");
+    mw.PBOpenApp_Action();
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kCannotFind);
+    EXPECT_EQ(ui.messages[0].title, "[warning] !");
+    EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::kCaution);
+    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::kYesNo);
+    EXPECT_TRUE(TamselBasic::SparkleFolderItemIsKnown);
+    EXPECT_EQ(TamselBasic::SparkleFolderPath, sparkle.framework);
+    EXPECT_EQ(ui.quitRequests, 0);
+
+    // Also when the framework alone went away from its folder.
+    QDir(sparkle.framework).removeRecursively();
+    ScriptedUserInteraction again;
+    again.AnswerMessage(kNoPressed);
+    mw.PBOpenApp_Action();
+    EXPECT_EQ(again.MessageTexts(), QStringList{kCannotFind});
+    EXPECT_EQ(again.quitRequests, 1);
+    EXPECT_FALSE(TamselBasic::SparkleFolderItemIsKnown);
+    EXPECT_EQ(TamselBasic::SparkleFolderPath, "");
+}
+
+TEST_F(OpenApplication, AFolderOutsideSparkleCocoaIsRefusedUntilTheUserGivesUp) {
+    const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(root + "Tools/");
+    const QString elsewhere = root + "Elsewhere/Sparkle.framework/";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+
+    ScriptedUserInteraction ui;
+    ui.ChooseFolderAnswer(elsewhere)
+        .AnswerMessage(kYesPressed)
+        .ChooseFolderAnswer("")  // cancelled
+        .AnswerMessage(kNoPressed);
+    mw.PBOpenApp_Action();  // no open chooser follows: the handler returns at once
+
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{kCannotFind, kCannotFind}));
+    EXPECT_EQ(ui.folderRequests.size(), 2u);
+    EXPECT_EQ(ui.quitRequests, 1);
+    EXPECT_FALSE(TamselBasic::SparkleFolderItemIsKnown);
+    EXPECT_EQ(TamselBasic::SparkleFolderPath, "");
+    EXPECT_EQ(mw.AllHints, Hint(0));
+}
+
+TEST_F(OpenApplication, AFolderInsideTheFrameworkIsAcceptedButItsScriptsAreMissing) {
+    const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(root + "Tools/");
+    const QString bundle = fixture::MakeBundle(apps);
+
+    ScriptedUserInteraction ui;
+    ui.ChooseFolderAnswer(sparkle.framework + "Versions/")
+        .ChooseItem(bundle)
+        .AnswerMessage(kOKPressed)
+        .AnswerMessage(kOKPressed);
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(TamselBasic::SparkleFolderPath, sparkle.framework + "Versions/");
+    EXPECT_TRUE(QFileInfo(bundle + "Contents/MacOS/Versions/Current").isSymLink());
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{kInstallOk, kErrorA}));
+    EXPECT_EQ(ui.quitRequests, 1);
+    EXPECT_TRUE(ui.modalDialogs.isEmpty());
+}
+
+TEST_F(OpenApplication, AFrameworkAlreadyThereOrNoMacOSFolderIsReportedAndTheWorkflowGoesOn) {
+    const fixture::SparkleFolder sparkle = KnownSparkleWithKeys();
+    fixture::BundleSpec installed;
+    installed.name = "Installed.app";
+    const QString installedBundle = fixture::MakeBundle(apps, installed);
+    ASSERT_TRUE(QDir().mkpath(installedBundle + "Contents/MacOS/Sparkle.framework/Own"));
+    fixture::BundleSpec noMacOS;
+    noMacOS.name = "NoMacOS.app";
+    noMacOS.withMacOSFolder = false;
+
+    for (const QString& bundle : {installedBundle, fixture::MakeBundle(apps, noMacOS)}) {
+        ScriptedUserInteraction ui;
+        ScriptFullRun(ui, bundle);
+        mw.PBOpenApp_Action();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{kAlreadyThere});
+        EXPECT_EQ(mw.AllHints, FullReport());
+        EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Resources/dsa_pub.pem"),
+                  fixture::ReadFile(sparkle.folder + "dsa_pub.pem"));
+    }
+    EXPECT_EQ(Entries(installedBundle + "Contents/MacOS/Sparkle.framework"), QStringList{"Own"});
+    EXPECT_FALSE(QFile::exists(apps + "NoMacOS.app/Contents/MacOS"));
+}
+
+TEST_F(OpenApplication, MissingScriptsQuitTheProgram) {
+    for (const bool generate : {false, true}) {
+        fixture::SparkleSpec spec;
+        spec.generateKeysScript = generate;
+        spec.signUpdateScript = !generate;
+        QTemporaryDir tools;
+        const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(tools.path(), spec);
+        TamselBasic::SparkleFolderItemIsKnown = true;
+        TamselBasic::SparkleFolderPath = sparkle.framework;
+        fixture::BundleSpec bundleSpec;
+        bundleSpec.name = QString("App %1.app").arg(generate);
+        const QString bundle = fixture::MakeBundle(apps, bundleSpec);
+
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(bundle).AnswerMessage(kOKPressed).AnswerMessage(kOKPressed);
+        mw.PBOpenApp_Action();
+        EXPECT_EQ(ui.MessageTexts(), (QStringList{kInstallOk, kErrorA}));
+        EXPECT_EQ(ui.quitRequests, 1);
+        EXPECT_TRUE(mw.AllHints.endsWith(kDone + Hint(5)));
+        EXPECT_TRUE(ui.modalDialogs.isEmpty());
+        EXPECT_FALSE(QFile::exists(sparkle.folder + "dsa_priv.pem"));
+        EXPECT_FALSE(QFile::exists(apps + "dsa_pub.pem"));
+    }
+}
+
+TEST_F(OpenApplication, KeyFilesMissingAfterTheKeyStepQuitTheProgram) {
+    const struct {
+        const char* what;
+        bool privateKey;
+        bool publicKey;
+        QByteArray generator;  // empty: the working test script
+        QStringList messages;
+    } cases[] = {
+        {"only the private key, no generation",
+         true,
+         false,
+         "#!/bin/sh\ntouch generated\n",
+         {kInstallOk, kErrorB}},
+        {"only the public key, no generation",
+         false,
+         true,
+         "#!/bin/sh\ntouch generated\n",
+         {kInstallOk, kErrorB}},
+        {"generation fails",
+         false,
+         false,
+         "#!/bin/sh\ntouch generated\nexit 3\n",
+         {kInstallOk, "Error code: 3", kErrorB}},
+        {"generation makes no keys",
+         false,
+         false,
+         "#!/bin/sh\ntouch generated\nexit 0\n",
+         {kInstallOk, kErrorB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tools;
+        fixture::SparkleSpec spec;
+        spec.privateKey = c.privateKey;
+        spec.publicKey = c.publicKey;
+        const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(tools.path(), spec);
+        fixture::WriteFile(sparkle.folder + "generate_keys.rb", c.generator, 0755);
+        TamselBasic::SparkleFolderItemIsKnown = true;
+        TamselBasic::SparkleFolderPath = sparkle.framework;
+        QTemporaryDir bundles;
+        const QString bundle = fixture::MakeBundle(bundles.path());
+
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(bundle);
+        for (int i = 0; i < c.messages.size(); ++i) ui.AnswerMessage(kOKPressed);
+        mw.PBOpenApp_Action();
+        EXPECT_EQ(ui.MessageTexts(), c.messages);
+        EXPECT_EQ(ui.quitRequests, 1);
+        EXPECT_TRUE(ui.modalDialogs.isEmpty());
+        // The script ran in the Sparkle folder, and only when neither key was there.
+        EXPECT_EQ(QFile::exists(sparkle.folder + "generated"), !c.privateKey && !c.publicKey);
+        EXPECT_FALSE(QFile::exists(bundles.path() + "/dsa_pub.pem"));
+        EXPECT_FALSE(QFile::exists(bundle + "Contents/Resources/dsa_pub.pem"));
+    }
+}
+
+TEST_F(OpenApplication, FilesAlreadyInTheReleaseFolderAndTheBundleAreKept) {
+    const fixture::SparkleFolder sparkle = KnownSparkleWithKeys();
+    const QString bundle = fixture::MakeBundle(apps);
+    fixture::WriteFile(apps + "dsa_pub.pem", "older public key");
+    fixture::WriteFile(apps + "sign_update.rb", "older script");
+    fixture::WriteFile(bundle + "Contents/Resources/dsa_pub.pem", "the bundle's own key");
+
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, bundle);
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
+    EXPECT_EQ(fixture::ReadFile(apps + "dsa_pub.pem"), "older public key");
+    EXPECT_EQ(fixture::ReadFile(apps + "sign_update.rb"), "older script");
+    EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Resources/dsa_pub.pem"), "the bundle's own key");
+    EXPECT_FALSE(QFile::exists(apps + "dsa_priv.pem"));
+    EXPECT_EQ(mw.AllHints, FullReport());
+}
+
+TEST_F(OpenApplication, NoPublicKeyInTheReleaseFolderIsReportedAndTheWorkflowGoesOn) {
+    KnownSparkleWithKeys();
+    const QString bundle = fixture::MakeBundle(apps);
+    // A dangling link of that name: the copy refuses it and there is still no key file.
+    ASSERT_EQ(::symlink("/nowhere/dsa_pub.pem", QFile::encodeName(apps + "dsa_pub.pem").constData()), 0);
+
+    ScriptedUserInteraction ui;
+    ui.ChooseItem(bundle).AnswerMessage(kOKPressed).AnswerMessage(kOKPressed).OnModal(
+        "WAskVersions", [](QDialog& dialog) { static_cast<WAskVersions&>(dialog).PBOk->click(); });
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{kInstallOk, kNoPublicKey}));
+    EXPECT_EQ(ui.quitRequests, 0);
+    EXPECT_EQ(mw.AllHints, FullReport());
+    EXPECT_FALSE(QFile::exists(bundle + "Contents/Resources/dsa_pub.pem"));
+}
+
+TEST_F(OpenApplication, SetUpInfoPLISTBuildsTheAddressesFromFolderNameAndRoot) {
+    const struct {
+        const char* folderName;
+        const char* root;
+        const char* feed;
+        const char* archive;
+    } cases[] = {
+        {"My_App", "mySite/", "http://mySite/My_App/XMy_App.xml", "http://mySite/My_App/My_App_1.2.3.zip"},
+        {"", "mySite/", "http://mySite/XMy_App.xml", "http://mySite/My_App_1.2.3.zip"},
+        {"Beta", "host.example/apps", "http://host.example/appsBeta/XMy_App.xml",
+         "http://host.example/appsBeta/My_App_1.2.3.zip"},
+        // A name that XML reads specially stays valid in the Info.plist.
+        {"Tom&Jerry<1>", "mySite/", "http://mySite/Tom&amp;Jerry&lt;1&gt;/XMy_App.xml",
+         "http://mySite/Tom&Jerry<1>/My_App_1.2.3.zip"},
+    };
+    mw.PrgNameSS = "My_App";
+    mw.Version = "1.2.3";
+    mw.gEdit = 1;
+    mw.EditField2->SetText("<plist>\n<dict>\n\t<key>A</key>\n</dict>\n</plist>\n");
+    for (const auto& c : cases) {
+        mw.EFFolderName->setText(c.folderName);
+        TamselBasic::StrBBB = c.root;
+        mw.EditField1->SetText("edits that the stage discards");
+        mw.SetUpInfoPLIST();
+        EXPECT_EQ(mw.EditField1->Text(),
+                  QString("<plist>\n<dict>\n   <key>SUFeedURL</key>\n   <string>") + c.feed +
+                      "</string>\n<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n"
+                      "\t<key>A</key>\n</dict>\n</plist>\n");
+        EXPECT_EQ(mw.STURLPath->text(), c.archive);
+    }
+
+    // No "<dict>": the text as read; a CR LF text keeps its line ends.
+    mw.EditField2->SetText("<plist><array/></plist>\n");
+    mw.SetUpInfoPLIST();
+    EXPECT_EQ(mw.EditField1->Text(), "<plist><array/></plist>\n");
+    mw.EditField2->SetText("<plist>\r\n<dict>\r\n</dict>\r\n");
+    mw.SetUpInfoPLIST();
+    EXPECT_TRUE(mw.EditField1->Text().startsWith("<plist>\r\n<dict>\r\n   <key>SUFeedURL</key>\r\n"));
+    EXPECT_FALSE(mw.EditField1->Text().contains(QRegularExpression("[^\r]\n")));
+
+    // Other stages leave the Info.plist text alone.
+    mw.gEdit = 0;
+    mw.EditField1->SetText("kept");
+    mw.SetUpInfoPLIST();
+    EXPECT_EQ(mw.EditField1->Text(), "kept");
+}
+
+}  // namespace
