@@ -1,11 +1,10 @@
 #include "dialogs/version_numbers_dialog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <QCoreApplication>
 
 #include "l10n/tamsel_basic.h"
 #include "patcher/main_window.h"
