@@ -24,7 +24,7 @@ struct BundleSpec {
     bool withResourcesFolder = true;
 };
 
-// The XML text of the Info.plist that MakeBundle writes for the spec: one entry a line pair, tab
+// The XML text of the Info.plist that MakeBundle writes for these settings: one entry a line pair, tab
 // indented, line feeds, the old Sparkle entries (if any) right after CFBundleName.
 QByteArray InfoPlistXml(const BundleSpec& spec);
 // The same dictionary as a binary property list.
