@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "app/app.h"
 #include "dialogs/version_numbers_dialog.h"
 #include "l10n/tamsel_basic.h"
 #include "patcher/brisvane_ii_module.h"
@@ -125,6 +126,8 @@ TEST_F(OpenApplication, MainRoadPatchesTheBundleAndPreparesTheInfoPlistStage) {
     spec.oldSparkleKeys = true;
     const QString bundle = fixture::MakeBundle(apps, spec);
 
+    App::Instance().PrefFile = root + "settings.txt";
+
     ScriptedUserInteraction ui;
     ui.ChooseFolderAnswer(sparkle.framework)
         .ChooseItem(bundle)
@@ -151,9 +154,10 @@ TEST_F(OpenApplication, MainRoadPatchesTheBundleAndPreparesTheInfoPlistStage) {
     EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
     EXPECT_EQ(mw.AllHints, FullReport());
 
-    // The Sparkle folder is remembered.
+    // The Sparkle folder is remembered, in the settings file too.
     EXPECT_TRUE(TamselBasic::SparkleFolderItemIsKnown);
     EXPECT_EQ(TamselBasic::SparkleFolderPath, sparkle.framework);
+    EXPECT_TRUE(fixture::ReadFile(root + "settings.txt").contains(sparkle.framework.toUtf8()));
 
     // Names, version and the Info.plist stage.
     const QString nameSS = QString::fromUtf8("Bob's_Café_App");
@@ -345,6 +349,7 @@ TEST_F(OpenApplication, AStoredSparkleFolderThatIsGoneIsAskedForAgain) {
     const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(root + "Tools/");
     TamselBasic::SparkleFolderItemIsKnown = true;
     TamselBasic::SparkleFolderPath = root + "Moved away/Sparkle Cocoa/Sparkle.framework/";
+    App::Instance().PrefFile = root + "settings.txt";
 
     ScriptedUserInteraction ui;
     ui.AnswerMessage(kYesPressed).ChooseFolderAnswer(sparkle.framework).ChooseItem("");
@@ -368,6 +373,7 @@ TEST_F(OpenApplication, AStoredSparkleFolderThatIsGoneIsAskedForAgain) {
     EXPECT_EQ(again.quitRequests, 1);
     EXPECT_FALSE(TamselBasic::SparkleFolderItemIsKnown);
     EXPECT_EQ(TamselBasic::SparkleFolderPath, "");
+    EXPECT_FALSE(fixture::ReadFile(root + "settings.txt").contains("Sparkle.framework"));
 }
 
 TEST_F(OpenApplication, AFolderOutsideSparkleCocoaIsRefusedUntilTheUserGivesUp) {
