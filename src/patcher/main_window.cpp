@@ -85,6 +85,8 @@ MW::MW()
     EditField1->setGeometry(20, 180, 595, 329);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetTextSize(EditField1, 10);
+    // Property lists are indented with tabs: four blanks wide reads better than the default.
+    EditField1->setTabStopDistance(4 * EditField1->fontMetrics().horizontalAdvance(' '));
 
     STNameVersion = makeLabel("STNameVersion", Qt::AlignHCenter, {20, 85, 595, 20});
     SetTextSize(STNameVersion, 10);
