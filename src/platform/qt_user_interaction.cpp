@@ -1,5 +1,7 @@
 #include "platform/qt_user_interaction.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSortFilterProxyModel>
 #include <QUrl>
 
@@ -62,6 +65,9 @@ public:
 };
 
 }  // namespace
+
+QtUserInteraction::QtUserInteraction() = default;
+QtUserInteraction::~QtUserInteraction() = default;
 
 int QtUserInteraction::ShowMessage(const MessageBoxRequest& request) {
     QMessageBox box(ToQtIcon(request.icon), request.title, request.text, QMessageBox::NoButton,
@@ -122,6 +128,31 @@ void QtUserInteraction::SetBusy(bool busy) {
         QApplication::restoreOverrideCursor();
     }
 }
+
+void QtUserInteraction::BeginProgress(const QString& text) {
+    progress_ = std::make_unique<QProgressDialog>(text, QString(), 0, 0, QApplication::activeWindow());
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progress_->setCancelButton(nullptr);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUserInteraction::SetProgress(qint64 done, qint64 total) {
+    if (!progress_) return;
+    if (total > 0) {
+        progress_->setRange(0, 1000);
+        progress_->setValue(static_cast<int>(std::min<qint64>(1000, done * 1000 / total)));
+    } else {
+        progress_->setRange(0, 0);
+    }
+    // Repaints, and nothing else: the task must not be re-entered by a click.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUserInteraction::EndProgress() { progress_.reset(); }
 
 void QtUserInteraction::Quit() { QCoreApplication::quit(); }
 

@@ -56,6 +56,11 @@ public:
     virtual bool ShowFolderInFileBrowser(const QString& folderPath) = 0;
     // While a long task runs on the interface thread: a wait cursor, or none again.
     virtual void SetBusy(bool busy) = 0;
+    // While a long task runs: a modal window with the text and a progress bar. The task calls
+    // SetProgress often (total 0: progress unknown), which also keeps the windows repainted.
+    virtual void BeginProgress(const QString& text) = 0;
+    virtual void SetProgress(qint64 done, qint64 total) = 0;
+    virtual void EndProgress() = 0;
     // Asks the event loop to end; returns at once.
     virtual void Quit() = 0;
 };

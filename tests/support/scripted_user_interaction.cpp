@@ -115,4 +115,23 @@ void ScriptedUserInteraction::SetBusy(bool busy) {
     }
 }
 
+void ScriptedUserInteraction::BeginProgress(const QString& text) {
+    EXPECT_FALSE(progressShown) << "a progress window is already open";
+    progressTexts << text;
+    progressShown = true;
+}
+
+void ScriptedUserInteraction::SetProgress(qint64 done, qint64 total) {
+    EXPECT_TRUE(progressShown) << "progress without a progress window";
+    if (total > 0) {
+        EXPECT_LE(done, total);
+    }
+    ++progressUpdates;
+}
+
+void ScriptedUserInteraction::EndProgress() {
+    EXPECT_TRUE(progressShown) << "no progress window to close";
+    progressShown = false;
+}
+
 void ScriptedUserInteraction::Quit() { ++quitRequests; }

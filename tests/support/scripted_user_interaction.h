@@ -37,6 +37,9 @@ public:
     int quitRequests = 0;
     int busyDepth = 0;
     int busyPeriods = 0;
+    QStringList progressTexts;  // one per progress window opened
+    int progressUpdates = 0;
+    bool progressShown = false;  // a progress window is open now
 
     QStringList MessageTexts() const;
 
@@ -49,6 +52,9 @@ public:
     bool OpenWithDefaultProgram(const QString& path) override;
     bool ShowFolderInFileBrowser(const QString& folderPath) override;
     void SetBusy(bool busy) override;
+    void BeginProgress(const QString& text) override;
+    void SetProgress(qint64 done, qint64 total) override;
+    void EndProgress() override;
     void Quit() override;
 
 private:

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Times the program's archiver against Info-ZIP's `zip -qry` (default level) on a large bundle made
+# from files of this machine, and checks the archiver's peak memory on that bundle and on a bundle
+# holding one 2 GB file.
+#
+#   bench/archive_benchmark.sh [BUILD_DIR]      (default build/; needs zip, unzip, /usr/bin/time)
+#
+# WORK_DIR (default: a new folder under /tmp) holds the fixtures; RUNS (default 3) sets the number of
+# timed runs of each archiver, the median being reported. The page cache is warmed first, so that
+# both archivers are timed on compression and writing rather than on the disk.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+runs=${RUNS:-3}
+cmake -S . -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target bench_archive -j "$(nproc)" >/dev/null
+archiver=$(realpath "$build_dir/bench_archive")
+
+work=${WORK_DIR:-$(mktemp -d /tmp/archive-benchmark.XXXXXX)}
+mkdir -p "$work"
+trap 'rm -rf "$work/out"' EXIT
+
+# --- The large bundle: ~450 MB in ~11,000 files ---
+bundle="$work/Bench App.app"
+if [ ! -d "$bundle" ]; then
+    echo "Building the bundle fixture in $work ..."
+    contents="$bundle/Contents"
+    mkdir -p "$contents/MacOS" "$contents/Resources/Icons" "$contents/Resources/Texts" "$contents/Resources/Empty"
+    framework="$contents/Frameworks/Bench.framework"
+    mkdir -p "$framework/Versions/A/Resources" "$framework/Versions/A/Headers"
+
+    # Copies the listed files (one per line on standard input) into a folder, flattened under
+    # numbered names, until a byte budget or a file count is reached.
+    copy_files() {
+        local target=$1 budget=$2 max_count=$3 extension=$4 mode=$5 total=0 count=0 size
+        while IFS= read -r file; do
+            [ "$count" -lt "$max_count" ] || continue  # reads on: the writer of the list must not see a broken pipe
+            size=$(stat -c %s "$file")
+            [ "$size" -gt 0 ] || continue
+            [ $((total + size)) -le "$budget" ] || continue
+            install -m "$mode" "$file" "$target/$(printf '%05d' "$count")_$(basename "$file" | tr -c 'A-Za-z0-9._\n-' _)$extension"
+            total=$((total + size))
+            count=$((count + 1))
+        done
+    }
+
+    { find /usr/lib -type f -name '*.so*' -size -80M 2>/dev/null || true; } | sort |
+        copy_files "$contents/MacOS" $((330 << 20)) 1500 "" 755
+    { find / -xdev -type f -name '*.png' 2>/dev/null || true; } | sort |
+        copy_files "$contents/Resources/Icons" $((40 << 20)) 4000 "" 644
+    { find /usr/include /usr/share/doc /usr/share/perl /usr/lib/python3 -type f \( -name '*.h' -o -name '*.txt' \
+        -o -name 'copyright' -o -name '*.html' -o -name '*.py' -o -name '*.pm' \) 2>/dev/null || true; } | sort |
+        copy_files "$contents/Resources/Texts" $((85 << 20)) 6300 ".txt" 644
+    install -m 755 "$(find /usr/lib -type f -name 'libz.so*' | sort | head -n 1)" "$framework/Versions/A/Bench"
+    { find /usr/include/openssl -type f || true; } | sort | copy_files "$framework/Versions/A/Headers" $((8 << 20)) 200 "" 644
+    printf '<plist><dict><key>CFBundleName</key><string>Bench</string></dict></plist>\n' \
+        >"$framework/Versions/A/Resources/Info.plist"
+    ln -s A "$framework/Versions/Current"
+    for item in Bench Resources Headers; do ln -s "Versions/Current/$item" "$framework/$item"; done
+    printf '<plist><dict><key>CFBundlePackageType</key><string>APPL</string></dict></plist>\n' \
+        >"$contents/Info.plist"
+fi
+
+# --- One 2 GB file ---
+big_bundle="$work/Big File.app"
+if [ ! -d "$big_bundle" ]; then
+    mkdir -p "$big_bundle/Contents/MacOS"
+    big="$big_bundle/Contents/MacOS/Big File"
+    : >"$big"
+    while [ "$(stat -c %s "$big")" -lt $((2 << 30)) ]; do
+        cat "$bundle/Contents/MacOS/"* >>"$big"
+    done
+    truncate -s $((2 << 30)) "$big"
+    chmod 755 "$big"
+fi
+
+files=$(find "$bundle" | wc -l)
+bytes=$(du -sb --apparent-size "$bundle" | cut -f1)
+echo "Bundle: $files items, $bytes bytes; $(nproc) processors"
+find "$bundle" "$big_bundle" -type f -exec cat {} + >/dev/null  # warm the page cache
+
+mkdir -p "$work/out"
+# Runs one archiving command under /usr/bin/time; prints "seconds peak_kilobytes".
+measure() {
+    local output=$1
+    shift
+    rm -f "$output"
+    /usr/bin/time -f '%e %M' -o "$work/out/time" "$@"
+    cat "$work/out/time"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+ours_times=() zip_times=() ours_peak=0 zip_peak=0
+for _ in $(seq "$runs"); do
+    read -r seconds peak < <(measure "$work/out/ours.zip" "$archiver" "$bundle" "$work/out/ours.zip")
+    ours_times+=("$seconds")
+    [ "$peak" -gt "$ours_peak" ] && ours_peak=$peak
+    read -r seconds peak < <(cd "$work" && measure "$work/out/zip.zip" zip -qry "$work/out/zip.zip" "Bench App.app")
+    zip_times+=("$seconds")
+    [ "$peak" -gt "$zip_peak" ] && zip_peak=$peak
+done
+ours_time=$(printf '%s\n' "${ours_times[@]}" | median)
+zip_time=$(printf '%s\n' "${zip_times[@]}" | median)
+ours_size=$(stat -c %s "$work/out/ours.zip")
+zip_size=$(stat -c %s "$work/out/zip.zip")
+unzip -tq "$work/out/ours.zip" >/dev/null
+
+read -r big_time big_peak < <(measure "$work/out/big.zip" "$archiver" "$big_bundle" "$work/out/big.zip")
+unzip -tq "$work/out/big.zip" >/dev/null
+big_size=$(stat -c %s "$work/out/big.zip")
+
+echo
+printf '%-28s %10s %14s %12s\n' "" "seconds" "archive bytes" "peak RSS MB"
+printf '%-28s %10s %14s %12s\n' "zip -qry" "$zip_time" "$zip_size" "$((zip_peak / 1024))"
+printf '%-28s %10s %14s %12s\n' "bench_archive" "$ours_time" "$ours_size" "$((ours_peak / 1024))"
+printf '%-28s %10s %14s %12s\n' "bench_archive, one 2 GB file" "$big_time" "$big_size" "$((big_peak / 1024))"
+echo
+awk -v z="$zip_time" -v o="$ours_time" -v zs="$zip_size" -v os="$ours_size" 'BEGIN {
+    printf "speed-up %.2fx (goal >= 4), size %.4f of zip'"'"'s (goal <= 1)\n", z / o, os / zs }'
+echo "peak memory: $((ours_peak / 1024)) MB and $((big_peak / 1024)) MB with one 2 GB file (goal < 256 MB)"
