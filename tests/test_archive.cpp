@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "release/deflate_join.h"
+#include "release/zip_archive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+};
+
+Outcome Shell(const QString& command) {
+    QProcess process;
+    process.start("/bin/sh", {"-c", command});
+    process.waitForFinished(-1);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+QString Quoted(const fs::path& path) {
+    QString text = QString::fromStdString(path.string());
+    return "'" + text.replace("'", "'\\''") + "'";
+}
+
+void WriteFile(const fs::path& path, const std::string& content, mode_t mode = 0644) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    chmod(path.c_str(), mode);
+}
+
+std::string Pseudorandom(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string data(size, '\0');
+    for (char& c : data) c = static_cast<char>(random());
+    return data;
+}
+
+// Text that compresses well but not trivially.
+std::string Prose(std::size_t size, unsigned seed) {
+    static const char* words[] = {"bundle ", "archive ", "update ", "signature ", "feed\n", "Sparkle ", "version "};
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < size) text += words[random() % 7];
+    text.resize(size);
+    return text;
+}
+
+// One line per item below the root: type, permission bits, content digest or link target, and the
+// modification time of files.
+std::map<std::string, std::string> Listing(const fs::path& root) {
+    std::map<std::string, std::string> items;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path path = it->path();
+        struct stat info {};
+        lstat(path.c_str(), &info);
+        std::string line;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", info.st_mode & 07777);
+        if (S_ISLNK(info.st_mode)) {
+            line = "link -> " + fs::read_symlink(path).string();
+        } else if (S_ISDIR(info.st_mode)) {
+            line = std::string("folder ") + mode;
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            line = std::string("file ") + mode + " " +
+                   QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256)
+                       .toHex()
+                       .toStdString() +
+                   " " + std::to_string(info.st_mtim.tv_sec);
+        }
+        items[path.lexically_relative(root).string()] = line;
+    }
+    return items;
+}
+
+// A bundle with what archivers get wrong: links (to a file, to a folder, dangling, pointing out of
+// the bundle), modes, an empty folder, an empty file, a non-ASCII name, an old modification time,
+// incompressible data and a file large enough to be compressed in several pieces.
+fs::path MakeBundle(const fs::path& base) {
+    const fs::path bundle = base / "Bob's App.app";
+    const fs::path contents = bundle / "Contents";
+    WriteFile(contents / "Info.plist", "<plist><dict/></plist>\n");
+    WriteFile(contents / "MacOS" / "Bob's App", Prose(20000, 1), 0755);
+    WriteFile(contents / "Resources" / "Résumé ü €.txt", "déjà vu\n");
+    WriteFile(contents / "Resources" / "secret.pem", "key\n", 0600);
+    WriteFile(contents / "Resources" / "noise.bin", Pseudorandom(70000, 2));
+    WriteFile(contents / "Resources" / "empty.txt", "");
+    WriteFile(contents / "Resources" / "big.dat", Prose(5 << 20, 3) + Pseudorandom(3 << 20, 4) + Prose(1 << 20, 5));
+    fs::create_directories(contents / "Resources" / "Empty Folder");
+    const fs::path framework = contents / "Frameworks" / "Sparkle.framework";
+    WriteFile(framework / "Versions" / "A" / "Sparkle", Prose(3000, 6), 0755);
+    WriteFile(framework / "Versions" / "A" / "Resources" / "Info.plist", "<plist/>\n");
+    fs::create_directory_symlink("A", framework / "Versions" / "Current");
+    fs::create_symlink("Versions/Current/Sparkle", framework / "Sparkle");
+    fs::create_directory_symlink("Versions/Current/Resources", framework / "Resources");
+    fs::create_symlink("../nowhere", contents / "dangling");
+    fs::create_directory_symlink("../../outside", contents / "outside");
+    WriteFile(base / "outside" / "must-not-be-archived.txt", "outside\n");
+    const struct timespec times[2] = {{1000000001, 0}, {1000000001, 0}};  // odd: MS-DOS times have 2 s steps
+    utimensat(AT_FDCWD, (contents / "Info.plist").c_str(), times, AT_SYMLINK_NOFOLLOW);
+    return bundle;
+}
+
+TEST(ZipArchive, EveryCommonReaderGetsTheBundleBackWithLinksModesAndTimes) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = MakeBundle(base);
+    const fs::path archive = base / "Bob's App.app.zip";
+    release::ArchiveProgress progress;
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle.string() + "/", archive, {}, &progress);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(progress.bytesDone.load(), progress.bytesTotal.load());
+    EXPECT_GT(progress.bytesTotal.load(), 9u << 20);
+
+    const auto expected = Listing(bundle);
+    ASSERT_EQ(expected.count("Contents/outside"), 1u);
+    const std::pair<const char*, const char*> readers[] = {
+        {"unzip", "unzip -q %1 -d %2"},
+        {"bsdtar", "mkdir -p %2 && bsdtar -xpf %1 -C %2"},
+        {"7-Zip", "7z x -bd -y -snld %1 -o%2 >/dev/null"},  // -snld: links leaving the folder too
+    };
+    for (const auto& [reader, command] : readers) {
+        const fs::path out = base / (std::string("out-") + reader);
+        const Outcome run = Shell(QString(command).arg(Quoted(archive), Quoted(out)));
+        ASSERT_EQ(run.status, 0) << reader << ": " << run.out.toStdString();
+        ASSERT_TRUE(fs::is_directory(out / "Bob's App.app")) << reader;
+        auto got = Listing(out / "Bob's App.app");
+        EXPECT_EQ(got, expected) << reader;
+    }
+
+    // The Unix host and type bits that every reader needs, as the listing tool shows them.
+    const Outcome info = Shell("unzip -Z " + Quoted(archive));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("lrwxrwxrwx .* unx .*Sparkle.framework/Versions/Current\n")))
+        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("-rwxr-xr-x .* unx .*MacOS/Bob's App\n")));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("-rw------- .* unx .*secret.pem\n")));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("drwxr-xr-x .* unx .*Empty Folder/\n")));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("stor .*noise.bin\n")));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("defN .*big.dat\n")));
+    EXPECT_TRUE(Shell("unzip -tq " + Quoted(archive)).out.contains("No errors detected"));
+
+    // Python reads names as UTF-8 only when the entry says so; the top entry is the bundle itself.
+    const Outcome python = Shell(
+        "python3 -c 'import sys, zipfile, stat, hashlib\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "z.testzip()\n"
+        "for i in z.infolist():\n"
+        "    m = i.external_attr >> 16\n"
+        "    kind = \"link\" if stat.S_ISLNK(m) else \"folder\" if stat.S_ISDIR(m) else \"file\"\n"
+        "    d = z.read(i)\n"
+        "    print(i.create_system, kind, oct(m & 0o7777), i.filename, d.decode() if kind == \"link\" else "
+        "hashlib.sha256(d).hexdigest())' " +
+        Quoted(archive));
+    ASSERT_EQ(python.status, 0) << python.out.toStdString();
+    QStringList lines = python.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<int>(expected.size()) + 1) << python.out.toStdString();
+    EXPECT_EQ(lines.first(), "3 folder 0o755 Bob's App.app/ " + QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex());
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("3 link 0o777 Bob's App.app/Contents/dangling ../nowhere")));
+    const auto noise = expected.at("Contents/Resources/noise.bin");
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("3 file 0o644 Bob's App.app/Contents/Resources/Résumé ü €.txt ") +
+                               expected.at("Contents/Resources/Résumé ü €.txt").substr(10, 64).c_str()));
+    EXPECT_TRUE(lines.contains("3 file 0o644 Bob's App.app/Contents/Resources/noise.bin " +
+                               QString::fromStdString(noise.substr(10, 64))));
+
+    // No temporary file is left beside the archive.
+    int items = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(base)) ++items;
+    EXPECT_EQ(items, 6);  // the bundle, outside, the archive and the three extracted copies
+}
+
+TEST(ZipArchive, AFailureLeavesNothingAndKeepsAnEarlierArchive) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path archive = base / "App.app.zip";
+    WriteFile(archive, "earlier");
+
+    release::ArchiveResult result = release::WriteFolderArchive(base / "Missing.app", archive);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("Missing.app"), std::string::npos);
+
+    fs::create_directories(base / "App.app");
+    WriteFile(base / "file", "not a folder");
+    result = release::WriteFolderArchive(base / "App.app", base / "file" / "App.app.zip");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+
+    std::ifstream in(archive);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 3);
+}
+
+// Pieces of a file are compressed apart and joined into one stream: every way a piece can end
+// (fixed, dynamic and stored blocks, any bit position) must decode as the whole.
+TEST(DeflateJoin, PiecesCompressedApartDecodeAsOneStream) {
+    std::vector<std::string> pieces = {"", "a", "abcabcabcabc", Prose(100, 7), Pseudorandom(3, 8)};
+    for (unsigned i = 0; i < 40; ++i) pieces.push_back(Prose(1 + i * 997, 10 + i));
+    for (unsigned i = 0; i < 6; ++i) pieces.push_back(Pseudorandom(i * 30011, 60 + i));
+    pieces.push_back(Prose(700000, 99) + Pseudorandom(200000, 98));
+    for (const int level : {1, 6, 9, 12}) {
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+        std::vector<std::uint8_t> joined;
+        std::string whole;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string& piece = pieces[i];
+            std::vector<std::uint8_t> stream(libdeflate_deflate_compress_bound(compressor, piece.size()));
+            stream.resize(libdeflate_deflate_compress(compressor, piece.data(), piece.size(), stream.data(),
+                                                      stream.size()));
+            ASSERT_FALSE(stream.empty());
+            if (i + 1 < pieces.size()) {
+                ASSERT_TRUE(release::MakeNonFinal(stream)) << "level " << level << " piece " << i;
+            }
+            joined.insert(joined.end(), stream.begin(), stream.end());
+            whole += piece;
+        }
+        libdeflate_free_compressor(compressor);
+
+        std::string decoded(whole.size() + 1, '\0');
+        z_stream z{};
+        ASSERT_EQ(inflateInit2(&z, -15), Z_OK);
+        z.next_in = joined.data();
+        z.avail_in = static_cast<uInt>(joined.size());
+        z.next_out = reinterpret_cast<Bytef*>(decoded.data());
+        z.avail_out = static_cast<uInt>(decoded.size());
+        EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << "level " << level;
+        EXPECT_EQ(z.avail_in, 0u);
+        decoded.resize(z.total_out);
+        inflateEnd(&z);
+        EXPECT_TRUE(decoded == whole) << "level " << level;
+    }
+
+    std::vector<std::uint8_t> broken = {0x05, 0x00};  // a dynamic block cut short
+    EXPECT_FALSE(release::MakeNonFinal(broken));
+    EXPECT_EQ(broken, (std::vector<std::uint8_t>{0x05, 0x00}));
+}
+
+// Sizes past 4 GiB need the ZIP64 fields, and the Unix modes must survive them. A sparse file
+// takes no disk space and compresses quickly.
+TEST(ZipArchive, AFileOfMoreThan4GiBKeepsItsSizeAndMode) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = base / "Big.app";
+    WriteFile(bundle / "Contents" / "MacOS" / "Big", "", 0755);
+    fs::resize_file(bundle / "Contents" / "MacOS" / "Big", (std::uint64_t{4} << 30) + 7);
+    WriteFile(bundle / "Contents" / "z-after.txt", "after\n");
+    const fs::path archive = base / "Big.app.zip";
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    const Outcome info = Shell("unzip -Z " + Quoted(archive));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("-rwxr-xr-x .* unx 4294967303 .*MacOS/Big\n")))
+        << info.out.toStdString();
+    EXPECT_EQ(Shell("unzip -p " + Quoted(archive) + " Big.app/Contents/z-after.txt").out, "after\n");
+    const Outcome python = Shell(
+        "python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "i = z.getinfo(\"Big.app/Contents/MacOS/Big\")\n"
+        "with z.open(i) as f:\n"
+        "    while f.read(1 << 24): pass\n"  // checks the CRC at the end
+        "print(i.create_system, oct(i.external_attr >> 16), i.file_size)' " +
+        Quoted(archive));
+    EXPECT_EQ(python.out, "3 0o100755 4294967303\n");
+    EXPECT_EQ(Shell("bsdtar -tvf " + Quoted(archive) + " | grep -c 'rwxr-xr-x .* 4294967303 '").out, "1\n");
+}
+
+TEST(ZipArchive, MoreThan65535EntriesAreAllListed) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = base / "Many.app";
+    for (int folder = 0; folder < 66; ++folder) {
+        const fs::path path = bundle / ("d" + std::to_string(folder));
+        fs::create_directories(path);
+        for (int file = 0; file < 1000; ++file) std::ofstream(path / ("f" + std::to_string(file)));
+    }
+    const fs::path archive = base / "Many.app.zip";
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(Shell("python3 -c 'import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))' " +
+                    Quoted(archive))
+                  .out,
+              "66067\n");
+    EXPECT_EQ(Shell("bsdtar -tf " + Quoted(archive) + " | wc -l").out.trimmed(), "66067");
+    EXPECT_TRUE(Shell("unzip -l " + Quoted(archive) + " | tail -n 1").out.contains("66067 files"));
+}
+
+}  // namespace
