@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "l10n/tamsel_basic.h"
+#include "patcher/main_window.h"
+#include "release/archive.h"
+#include "release/dsa_signature.h"
+#include "selfupdate/sparkle_module.h"
+#include "support/scripted_user_interaction.h"
+
+namespace {
+
+const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/");
+const QString kScripts = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle_scripts/");
+
+void Write(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DsaSignature, TheUpdateFrameworksOwnVectors) {
+    const QString file = kVectors + "signed-test-file.txt";
+    const QString key = kVectors + "test-pubkey.pem";
+    const struct {
+        const char* signature;
+        QString signedFile;
+        bool valid;
+    } cases[] = {
+        {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file, true},
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=", file, true},
+        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", file, true},
+        // wrapped as the openssl command wraps base64, with the line end the signing script adds
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQk\nwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=\n", file, true},
+        {"MCwCFCIHCiYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file, false},  // one letter changed
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8", file, false},     // cut short
+        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", key, false},   // another file
+        {"", file, false},
+        {"not base64 at all!", file, false},
+        {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", kVectors + "missing.txt", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(release::VerifyDsaSignature(c.signedFile, QString::fromLatin1(c.signature), key), c.valid)
+            << c.signature;
+    }
+    EXPECT_FALSE(release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
+
+    // A key file whose lines are indented is still read.
+    QTemporaryDir work;
+    QByteArray indented;
+    for (const QByteArray& line : Read(key).split('\n')) indented += "    " + line + "\n";
+    Write(work.filePath("indented.pem"), indented);
+    EXPECT_TRUE(
+        release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature), work.filePath("indented.pem")));
+}
+
+// A Sparkle folder with a fresh key pair made by the fixture script, a release folder holding a
+// bundle (with the public key in its resources) and the archive, and the main window pointed at them.
+class SignReleaseArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sparkle = work.filePath("Sparkle Cocoa") + "/";
+        release = work.filePath("Rel ease (1)") + "/";
+        bundle = release + "Bob's App.app/";
+        archive = release + "Bob's_App_1.0.0.zip";
+        QDir().mkpath(sparkle + "Sparkle.framework");
+        QFile::copy(kScripts + "generate_keys.rb", sparkle + "generate_keys.rb");
+        QProcess keys;
+        keys.setWorkingDirectory(sparkle);
+        keys.start("ruby", {"generate_keys.rb"});
+        ASSERT_TRUE(keys.waitForFinished(60000));
+        ASSERT_TRUE(QFile::exists(sparkle + "dsa_priv.pem"));
+
+        Write(bundle + "Contents/Resources/dsa_pub.pem", Read(sparkle + "dsa_pub.pem"));
+        Write(archive, QByteArray("PK archive bytes ") + QByteArray(5000, 'z'));
+        Write(release + "real_sign_update.rb", Read(kScripts + "sign_update.rb"));
+
+        TamselBasic::SparkleFolderPath = sparkle + "Sparkle.framework/";
+        SparkleModule::AppAbsolutePath = release;
+        MW& mw = MW::Instance();
+        mw.AppFolderItem = bundle;
+        mw.PrgName = "Bob's App";
+        mw.PrgNameSS = "Bob's_App";
+        mw.Version = "1.0.0";
+    }
+
+    void UseSigningScript(const QByteArray& script) { Write(release + "sign_update.rb", script); }
+
+    QTemporaryDir work;
+    QString sparkle, release, bundle, archive;
+};
+
+TEST_F(SignReleaseArchiveTest, ASignatureMadeWithTheSparkleFoldersKeyVerifies) {
+    UseSigningScript(Read(kScripts + "sign_update.rb"));
+    ScriptedUserInteraction ui;
+    MW& mw = MW::Instance();
+    const QString signature = mw.SignReleaseArchive();
+    EXPECT_TRUE(ui.messages.empty()) << ui.MessageTexts().join("|").toStdString();
+    EXPECT_FALSE(signature.isEmpty());
+    EXPECT_EQ(signature + "\n", mw.Result);
+    EXPECT_TRUE(release::VerifyDsaSignature(archive, signature, sparkle + "dsa_pub.pem"));
+    EXPECT_FALSE(QFile::exists(release + "dsa_priv.pem"));  // the key was read where it lives
+}
+
+TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndTheWorkflowGoesOn) {
+    const QByteArray flipping =
+        "out = IO.popen(['ruby', File.join(__dir__, 'real_sign_update.rb'), *ARGV], &:read)\n"
+        "out[8] = out[8] == 'A' ? 'B' : 'A'\n"
+        "print out\n";
+    const struct {
+        const char* what;
+        QByteArray script;
+        bool wrongKey;
+        QStringList errors;  // shown before the signature's message
+    } cases[] = {
+        {"empty output, as an old script on OpenSSL 3 gives", "puts ''\n", false, {}},
+        {"one character changed", flipping, false, {}},
+        {"a public key that does not match", Read(kScripts + "sign_update.rb"), true, {}},
+        {"the script fails", "warn 'no key'\nexit 3\n", false, {"Error code: 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseSigningScript(c.script);
+        if (c.wrongKey) {
+            QFile::remove(bundle + "Contents/Resources/dsa_pub.pem");
+            QFile::copy(kVectors + "test-pubkey.pem", bundle + "Contents/Resources/dsa_pub.pem");
+        }
+        ScriptedUserInteraction ui;
+        for (int i = 0; i <= c.errors.size(); ++i) ui.AnswerMessage(platform::kOKPressed);
+        MW& mw = MW::Instance();
+        mw.Result = "a signature of another command\n";
+        const QString signature = mw.SignReleaseArchive();
+        EXPECT_EQ(ui.MessageTexts(), QStringList(c.errors) << release::NotCorrectlySignedMessage());
+        EXPECT_EQ(ui.messages.back().icon, platform::MessageIcon::kCaution);
+        if (!c.errors.isEmpty()) {
+            EXPECT_EQ(signature, "");  // never the output of an earlier command
+        }
+    }
+}
+
+TEST_F(SignReleaseArchiveTest, TheMessageSpeaksTheInterfaceLanguage) {
+    UseSigningScript("puts ''\n");
+    QStringList texts;
+    for (const int language : {0, 1, 2}) {
+        TamselBasic::Langage = language;
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        MW::Instance().SignReleaseArchive();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        texts << ui.messages.front().text;
+    }
+    EXPECT_TRUE(texts[0].contains("not correctly signed")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("would refuse this update"));
+    EXPECT_TRUE(texts[1].contains(QString::fromUtf8("n'est pas correctement signée")));
+    EXPECT_TRUE(texts[1].contains("refuseraient cette mise à jour"));
+    EXPECT_TRUE(texts[2].contains("nicht korrekt signiert"));
+    EXPECT_TRUE(texts[2].contains(QString::fromUtf8("würden dieses Update ablehnen")));
+}
+
+}  // namespace
