@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     ruby
     zip unzip libarchive-tools p7zip-full python3 libxml2-utils
+    time  # /usr/bin/time, for bench/archive_benchmark.sh
 )
 
 missing=()

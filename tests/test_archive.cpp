@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <libdeflate.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -57,7 +56,8 @@ std::string Pseudorandom(std::size_t size, unsigned seed) {
 
 // Text that compresses well but not trivially.
 std::string Prose(std::size_t size, unsigned seed) {
-    static const char* words[] = {"bundle ", "archive ", "update ", "signature ", "feed\n", "Sparkle ", "version "};
+    static const char* words[] = {"bundle ", "archive ", "update ", "signature ",
+                                  "feed\n",  "Sparkle ", "version "};
     std::mt19937 random(seed);
     std::string text;
     while (text.size() < size) text += words[random() % 7];
@@ -106,7 +106,8 @@ fs::path MakeBundle(const fs::path& base) {
     WriteFile(contents / "Resources" / "secret.pem", "key\n", 0600);
     WriteFile(contents / "Resources" / "noise.bin", Pseudorandom(70000, 2));
     WriteFile(contents / "Resources" / "empty.txt", "");
-    WriteFile(contents / "Resources" / "big.dat", Prose(5 << 20, 3) + Pseudorandom(3 << 20, 4) + Prose(1 << 20, 5));
+    WriteFile(contents / "Resources" / "big.dat",
+              Prose(5 << 20, 3) + Pseudorandom(3 << 20, 4) + Prose(1 << 20, 5));
     fs::create_directories(contents / "Resources" / "Empty Folder");
     const fs::path framework = contents / "Frameworks" / "Sparkle.framework";
     WriteFile(framework / "Versions" / "A" / "Sparkle", Prose(3000, 6), 0755);
@@ -128,7 +129,8 @@ TEST(ZipArchive, EveryCommonReaderGetsTheBundleBackWithLinksModesAndTimes) {
     const fs::path bundle = MakeBundle(base);
     const fs::path archive = base / "Bob's App.app.zip";
     release::ArchiveProgress progress;
-    const release::ArchiveResult result = release::WriteFolderArchive(bundle.string() + "/", archive, {}, &progress);
+    const release::ArchiveResult result =
+        release::WriteFolderArchive(bundle.string() + "/", archive, {}, &progress);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(progress.bytesDone.load(), progress.bytesTotal.load());
     EXPECT_GT(progress.bytesTotal.load(), 9u << 20);
@@ -151,7 +153,8 @@ TEST(ZipArchive, EveryCommonReaderGetsTheBundleBackWithLinksModesAndTimes) {
 
     // The Unix host and type bits that every reader needs, as the listing tool shows them.
     const Outcome info = Shell("unzip -Z " + Quoted(archive));
-    EXPECT_TRUE(info.out.contains(QRegularExpression("lrwxrwxrwx .* unx .*Sparkle.framework/Versions/Current\n")))
+    EXPECT_TRUE(
+        info.out.contains(QRegularExpression("lrwxrwxrwx .* unx .*Sparkle.framework/Versions/Current\n")))
         << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression("-rwxr-xr-x .* unx .*MacOS/Bob's App\n")));
     EXPECT_TRUE(info.out.contains(QRegularExpression("-rw------- .* unx .*secret.pem\n")));
@@ -175,11 +178,13 @@ TEST(ZipArchive, EveryCommonReaderGetsTheBundleBackWithLinksModesAndTimes) {
     ASSERT_EQ(python.status, 0) << python.out.toStdString();
     QStringList lines = python.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), static_cast<int>(expected.size()) + 1) << python.out.toStdString();
-    EXPECT_EQ(lines.first(), "3 folder 0o755 Bob's App.app/ " + QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(lines.first(), "3 folder 0o755 Bob's App.app/ " +
+                                 QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex());
     EXPECT_TRUE(lines.contains(QString::fromUtf8("3 link 0o777 Bob's App.app/Contents/dangling ../nowhere")));
     const auto noise = expected.at("Contents/Resources/noise.bin");
-    EXPECT_TRUE(lines.contains(QString::fromUtf8("3 file 0o644 Bob's App.app/Contents/Resources/Résumé ü €.txt ") +
-                               expected.at("Contents/Resources/Résumé ü €.txt").substr(10, 64).c_str()));
+    EXPECT_TRUE(
+        lines.contains(QString::fromUtf8("3 file 0o644 Bob's App.app/Contents/Resources/Résumé ü €.txt ") +
+                       expected.at("Contents/Resources/Résumé ü €.txt").substr(10, 64).c_str()));
     EXPECT_TRUE(lines.contains("3 file 0o644 Bob's App.app/Contents/Resources/noise.bin " +
                                QString::fromStdString(noise.substr(10, 64))));
 

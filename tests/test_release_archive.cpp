@@ -37,7 +37,8 @@ QString FirstEntry(const QString& archive) {
 QString MakeBundle(const QString& releaseFolder, const QString& programName) {
     const QString bundle = releaseFolder + programName + ".app/";
     Write(bundle + "Contents/Info.plist", "<plist/>\n");
-    Write(bundle + "Contents/MacOS/" + programName, "binary", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Write(bundle + "Contents/MacOS/" + programName, "binary",
+          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     MW& mw = MW::Instance();
     mw.AppFolderItem = bundle;
     mw.PrgName = programName;
@@ -54,10 +55,11 @@ protected:
     // text (which finds the target in $6).
     void FakeDitto(const QString& then) {
         release::DittoProgram = work.filePath("tool box/ditto");
-        Write(release::DittoProgram,
-              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/arguments\"\n" +
-                  then.toUtf8() + "\n",
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Write(
+            release::DittoProgram,
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/arguments\"\n" +
+                then.toUtf8() + "\n",
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QTemporaryDir work;

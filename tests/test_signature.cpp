@@ -42,9 +42,10 @@ TEST(DsaSignature, TheUpdateFrameworksOwnVectors) {
         {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", file, true},
         // wrapped as the openssl command wraps base64, with the line end the signing script adds
         {"MC0CFAsKO7cq2q7L5/FWe6ybVIQk\nwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=\n", file, true},
-        {"MCwCFCIHCiYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file, false},  // one letter changed
-        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8", file, false},     // cut short
-        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", key, false},   // another file
+        {"MCwCFCIHCiYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file,
+         false},  // one letter changed
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8", file, false},   // cut short
+        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", key, false},  // another file
         {"", file, false},
         {"not base64 at all!", file, false},
         {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", kVectors + "missing.txt", false},
@@ -53,15 +54,16 @@ TEST(DsaSignature, TheUpdateFrameworksOwnVectors) {
         EXPECT_EQ(release::VerifyDsaSignature(c.signedFile, QString::fromLatin1(c.signature), key), c.valid)
             << c.signature;
     }
-    EXPECT_FALSE(release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
+    EXPECT_FALSE(
+        release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
 
     // A key file whose lines are indented is still read.
     QTemporaryDir work;
     QByteArray indented;
     for (const QByteArray& line : Read(key).split('\n')) indented += "    " + line + "\n";
     Write(work.filePath("indented.pem"), indented);
-    EXPECT_TRUE(
-        release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature), work.filePath("indented.pem")));
+    EXPECT_TRUE(release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature),
+                                            work.filePath("indented.pem")));
 }
 
 // A Sparkle folder with a fresh key pair made by the fixture script, a release folder holding a

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <chrono>
 #include <future>
 
@@ -28,9 +27,11 @@ const char* const kArchivingText[] = {
 const char* const kNotSignedText[] = {
     "The archive is not correctly signed: its signature does not match the public key \"dsa_pub.pem\" of the "
     "application. The application's users would refuse this update.",
-    "L'archive n'est pas correctement signée : sa signature ne correspond pas à la clé publique « dsa_pub.pem » de "
+    "L'archive n'est pas correctement signée : sa signature ne correspond pas à la clé publique « "
+    "dsa_pub.pem » de "
     "l'application. Les utilisateurs de l'application refuseraient cette mise à jour.",
-    "Das Archiv ist nicht korrekt signiert: Seine Signatur passt nicht zum öffentlichen Schlüssel „dsa_pub.pem“ des "
+    "Das Archiv ist nicht korrekt signiert: Seine Signatur passt nicht zum öffentlichen Schlüssel "
+    "„dsa_pub.pem“ des "
     "Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
 };
 
@@ -84,7 +85,8 @@ QString MW::CompressFile(const QString& suffix) {
     const QString target = bundle + ".zip";
 
     // The release archive of an earlier run, named as ZipAppFile renames the new one.
-    const QString earlier = text::ReplaceFirst(text::ReplaceFirst(bundle, ".app", suffix) + ".zip", PrgName, PrgNameSS);
+    const QString earlier =
+        text::ReplaceFirst(text::ReplaceFirst(bundle, ".app", suffix) + ".zip", PrgName, PrgNameSS);
     DeleteItem(earlier);
     // An archive left at the tool's target by an earlier run must not pass for this one if the tool fails.
     DeleteItem(target);
@@ -97,7 +99,8 @@ QString MW::CompressFile(const QString& suffix) {
     } else {
         const std::filesystem::path folder(bundle.toStdString());
         const std::filesystem::path archive(target.toStdString());
-        WithProgress([folder, archive, &progress] { return release::WriteFolderArchive(folder, archive, {}, &progress); },
+        WithProgress([folder, archive,
+                      &progress] { return release::WriteFolderArchive(folder, archive, {}, &progress); },
                      progress);
     }
     return target;
@@ -108,8 +111,10 @@ QString MW::ZipAppFile(const QString& suffix) {
     const QFileInfo item(path);
     if (path.isEmpty() || !item.isFile()) return {};
 
-    const QString newName = text::ReplaceFirst(text::ReplaceFirst(item.fileName(), ".app", suffix), PrgName, PrgNameSS);
-    if (newName.contains('/') || newName == "." || newName == "..") return {};  // a name, never a path elsewhere
+    const QString newName =
+        text::ReplaceFirst(text::ReplaceFirst(item.fileName(), ".app", suffix), PrgName, PrgNameSS);
+    if (newName.contains('/') || newName == "." || newName == "..")
+        return {};  // a name, never a path elsewhere
     const QString renamed = item.absolutePath() + "/" + newName;
     // Like the Finder's rename, this never replaces another file.
     if (renamed != path && !QFile::rename(path, renamed)) return {};
@@ -125,7 +130,8 @@ QString MW::SignReleaseArchive() {
     const QString privateKey =
         frameworkFolder.isEmpty()
             ? QString()
-            : WithoutTrailingSlash(QFileInfo(WithoutTrailingSlash(frameworkFolder)).absolutePath()) + "/dsa_priv.pem";
+            : WithoutTrailingSlash(QFileInfo(WithoutTrailingSlash(frameworkFolder)).absolutePath()) +
+                  "/dsa_priv.pem";
 
     const QString command = "cd " + releaseShellPath + ";ruby  " + releaseShellPath + "/sign_update.rb  " +
                             platform::ShellPath(archive) + " " + platform::ShellPath(privateKey);

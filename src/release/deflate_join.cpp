@@ -1,6 +1,7 @@
 #include "release/deflate_join.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace release {
@@ -11,7 +12,8 @@ constexpr std::uint8_t kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 
                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::uint8_t kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                               11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // Reads the stream from its least significant bit on; past its end it reads zero bits and notes it.
 class BitReader {
@@ -21,7 +23,8 @@ public:
     void Refill() {
         if (position_ + 8 <= size_) {
             std::uint64_t word;
-            std::memcpy(&word, data_ + position_, 8);  // little-endian machines only, as the rest of the program
+            std::memcpy(&word, data_ + position_, 8);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
             bits_ |= word << count_;
             position_ += (63 - count_) >> 3;
             count_ |= 56;
@@ -132,7 +135,8 @@ private:
 
 bool SkipCodedData(BitReader& reader, const HuffmanTable& literals, const HuffmanTable& distances) {
     for (;;) {
-        reader.Refill();  // room for a literal/length code, its extra bits, a distance code and its extra bits
+        reader
+            .Refill();  // room for a literal/length code, its extra bits, a distance code and its extra bits
         const int symbol = literals.Decode(reader);
         if (symbol < 0) return false;
         if (symbol < 256) continue;

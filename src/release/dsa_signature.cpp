@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QFile>
-
 #include <memory>
 
 namespace release {
@@ -54,7 +53,8 @@ bool Sha1OfFile(const QString& path, QByteArray& digest) {
     }
     digest.resize(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1) return false;
+    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1)
+        return false;
     digest.resize(static_cast<qsizetype>(length));
     return true;
 }
@@ -70,8 +70,10 @@ bool Verify(const QString& filePath, const QString& signatureBase64, const QStri
     if (!key || !Sha1OfFile(filePath, digest)) return false;
 
     Digest context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1) return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(context.get(),
+                            reinterpret_cast<const unsigned char*>(decoded.decoded.constData()),
                             static_cast<size_t>(decoded.decoded.size()),
                             reinterpret_cast<const unsigned char*>(digest.constData()),
                             static_cast<size_t>(digest.size())) == 1;
@@ -79,9 +81,11 @@ bool Verify(const QString& filePath, const QString& signatureBase64, const QStri
 
 }  // namespace
 
-bool VerifyDsaSignature(const QString& filePath, const QString& signatureBase64, const QString& publicKeyPath) {
+bool VerifyDsaSignature(const QString& filePath, const QString& signatureBase64,
+                        const QString& publicKeyPath) {
     const bool valid = Verify(filePath, signatureBase64, publicKeyPath);
-    ERR_clear_error();  // a failed check leaves its reasons queued, where a later OpenSSL call would find them
+    ERR_clear_error();  // a failed check leaves its reasons queued, where a later OpenSSL call would find
+                        // them
     return valid;
 }
 

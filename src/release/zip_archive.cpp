@@ -1,7 +1,5 @@
 #include "release/zip_archive.h"
 
-#include "release/deflate_join.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <libdeflate.h>
@@ -20,6 +18,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "release/deflate_join.h"
 
 namespace release {
 
@@ -199,10 +199,10 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     if (piece.single) {
         // Kept only when it shrinks; an empty file is simply stored.
         std::vector<std::uint8_t> packed(raw.empty() ? 0 : raw.size() - 1);
-        const std::size_t size =
-            raw.empty() ? 0
-                        : libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(), packed.data(),
-                                                      packed.size());
+        const std::size_t size = raw.empty()
+                                     ? 0
+                                     : libdeflate_deflate_compress(compressor.deflater, raw.data(),
+                                                                   raw.size(), packed.data(), packed.size());
         if (size == 0) {
             result.stored = true;
             result.data = std::move(raw);
@@ -214,8 +214,8 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     }
 
     std::vector<std::uint8_t> packed(libdeflate_deflate_compress_bound(compressor.deflater, raw.size()));
-    const std::size_t size =
-        libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(), packed.data(), packed.size());
+    const std::size_t size = libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(),
+                                                         packed.data(), packed.size());
     if (size == 0) {
         result.error = "cannot compress " + entry.source;
         return result;
@@ -234,7 +234,8 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
 // piece only while fewer than the window are compressed or being compressed but not yet written.
 class PiecePool {
 public:
-    PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads, int level)
+    PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
+              int level)
         : entries_(entries), pieces_(pieces), results_(pieces.size()), window_(4 * threads + 4) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
@@ -269,7 +270,8 @@ private:
             std::size_t index = 0;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || (next_ < pieces_.size() && inFlight_ < window_); });
+                changed_.wait(lock,
+                              [&] { return stopping_ || (next_ < pieces_.size() && inFlight_ < window_); });
                 if (stopping_ || next_ >= pieces_.size()) return;
                 index = next_++;
                 ++inFlight_;
@@ -330,7 +332,8 @@ public:
         if (!error_.empty()) return;
         std::size_t done = 0;
         while (done < data.size()) {
-            const ssize_t n = pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+            const ssize_t n =
+                pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 error_ = std::strerror(errno);
@@ -406,8 +409,8 @@ std::uint32_t DosTime(std::int64_t unixTime) {
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) return (1 << 21) | (1 << 16);
     if (local.tm_year > 207) return (((127u << 9) | (12u << 5) | 31u) << 16) | (23u << 11) | (59u << 5) | 29u;
-    const std::uint32_t date = static_cast<std::uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
-                                                          local.tm_mday);
+    const std::uint32_t date =
+        static_cast<std::uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
     const std::uint32_t time =
         static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
     return (date << 16) | time;
@@ -511,7 +514,8 @@ Bytes EndOfCentralDirectory(std::uint64_t count, std::uint64_t directoryOffset, 
     return end;
 }
 
-std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, ArchiveProgress* progress) {
+std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out,
+                         ArchiveProgress* progress) {
     for (Entry& entry : entries) {
         entry.offset = out.Position();
         if (entry.kind == Kind::kFolder) {
@@ -582,13 +586,14 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
 
 }  // namespace
 
-ArchiveResult WriteFolderArchive(const std::filesystem::path& folder, const std::filesystem::path& archivePath,
-                                 const ArchiveOptions& options, ArchiveProgress* progress) {
+ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
+                                 const std::filesystem::path& archivePath, const ArchiveOptions& options,
+                                 ArchiveProgress* progress) {
     ArchiveResult result;
     std::filesystem::path top = folder;
     while (top.has_relative_path() && top.filename().empty()) top = top.parent_path();  // no trailing "/"
     struct stat info {};
-    if (stat(top.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (top.filename().empty() || stat(top.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         result.error = "not a folder: " + top.string();
         return result;
     }
@@ -621,7 +626,8 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder, const std:
         result.error = ErrnoText("cannot create the archive", archivePath.string(), errno);
         return result;
     }
-    const unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads =
+        options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     std::string error;
     {
         Output out(fd);
@@ -633,7 +639,8 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder, const std:
     if (error.empty() && rename(temporary.c_str(), archivePath.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) {
         unlink(temporary.c_str());
-        result.error = error.rfind("cannot ", 0) == 0 ? error : "cannot write " + archivePath.string() + ": " + error;
+        result.error =
+            error.rfind("cannot ", 0) == 0 ? error : "cannot write " + archivePath.string() + ": " + error;
         return result;
     }
     result.ok = true;

@@ -29,7 +29,8 @@ struct ArchiveResult {
 // in pieces on worker threads, so memory stays small whatever their size.
 // The archive is written beside archivePath under a temporary name and renamed at the end: on
 // failure nothing is left behind and an earlier file at archivePath is untouched.
-ArchiveResult WriteFolderArchive(const std::filesystem::path& folder, const std::filesystem::path& archivePath,
-                                 const ArchiveOptions& options = {}, ArchiveProgress* progress = nullptr);
+ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
+                                 const std::filesystem::path& archivePath, const ArchiveOptions& options = {},
+                                 ArchiveProgress* progress = nullptr);
 
 }  // namespace release
