@@ -133,22 +133,30 @@ private:
     unsigned maxLength_ = 1;
 };
 
-bool SkipCodedData(BitReader& reader, const HuffmanTable& literals, const HuffmanTable& distances) {
+bool SkipCodedData(BitReader& stream, const HuffmanTable& literals, const HuffmanTable& distances) {
+    BitReader reader = stream;  // a local copy stays in registers in this hot loop
+    bool ended = false;
     for (;;) {
-        reader
-            .Refill();  // room for a literal/length code, its extra bits, a distance code and its extra bits
+        reader.Refill();  // room for a length code, its extra bits, a distance code and its extra bits
         const int symbol = literals.Decode(reader);
-        if (symbol < 0) return false;
-        if (symbol < 256) continue;
-        if (symbol == 256) return true;
+        if (symbol < 256) {
+            if (symbol < 0) break;
+            continue;
+        }
+        if (symbol == 256) {
+            ended = true;
+            break;
+        }
         const int length = symbol - 257;
-        if (length >= 29) return false;
+        if (length >= 29) break;
         reader.Skip(kLengthExtraBits[length]);
         const int distance = distances.Decode(reader);
-        if (distance < 0 || distance >= 30) return false;
+        if (distance < 0 || distance >= 30) break;
         reader.Skip(kDistanceExtraBits[distance]);
-        if (reader.Overrun()) return false;
+        if (reader.Overrun()) break;
     }
+    stream = reader;
+    return ended;
 }
 
 struct Tables {
