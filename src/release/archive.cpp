@@ -9,6 +9,7 @@
 #include "app/text_functions.h"
 #include "l10n/tamsel_basic.h"
 #include "patcher/main_window.h"
+#include "patcher/sparkle_installation.h"
 #include "platform/shell.h"
 #include "platform/user_interaction.h"
 #include "release/dsa_signature.h"
@@ -113,8 +114,7 @@ QString MW::ZipAppFile(const QString& suffix) {
 
     const QString newName =
         text::ReplaceFirst(text::ReplaceFirst(item.fileName(), ".app", suffix), PrgName, PrgNameSS);
-    if (newName.contains('/') || newName == "." || newName == "..")
-        return {};  // a name, never a path elsewhere
+    if (newName.contains('/') || newName == "." || newName == "..") return {};  // a name, not a path
     const QString renamed = item.absolutePath() + "/" + newName;
     // Like the Finder's rename, this never replaces another file.
     if (renamed != path && !QFile::rename(path, renamed)) return {};
@@ -125,13 +125,9 @@ QString MW::SignReleaseArchive() {
     const QString releaseFolder = SparkleModule::AppAbsolutePath;
     const QString releaseShellPath = platform::ShellPath(releaseFolder);
     const QString archive = releaseFolder + PrgNameSS + "_" + Version + ".zip";
-    // The private key stays in the Sparkle folder, above Sparkle.framework, out of the release folder.
-    const QString frameworkFolder = TamselBasic::SparkleFolderPath;
-    const QString privateKey =
-        frameworkFolder.isEmpty()
-            ? QString()
-            : WithoutTrailingSlash(QFileInfo(WithoutTrailingSlash(frameworkFolder)).absolutePath()) +
-                  "/dsa_priv.pem";
+    // The private key stays in the Sparkle folder, out of the release folder that gets published.
+    const QString sparkleFolder = install::SparkleFolder();
+    const QString privateKey = sparkleFolder.isEmpty() ? QString() : sparkleFolder + "dsa_priv.pem";
 
     const QString command = "cd " + releaseShellPath + ";ruby  " + releaseShellPath + "/sign_update.rb  " +
                             platform::ShellPath(archive) + " " + platform::ShellPath(privateKey);
