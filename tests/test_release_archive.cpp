@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include "patcher/main_window.h"
+#include "platform/qt_user_interaction.h"
 #include "release/archive.h"
 #include "support/scripted_user_interaction.h"
 
@@ -134,6 +137,27 @@ TEST_F(ReleaseArchiveTest, AnArchiveLeftByAnEarlierRunIsNotReleasedWhenTheToolFa
     EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "");
     EXPECT_FALSE(QFile::exists(folder + "My App.app.zip"));
     EXPECT_FALSE(QFile::exists(folder + "My_App_1.2.0.zip"));
+}
+
+TEST(ProgressWindow, IsModalAndFollowsTheTask) {
+    platform::QtUserInteraction ui;
+    const auto dialog = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress != nullptr && progress->isVisible()) return progress;
+        }
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    ui.BeginProgress("Archiving");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->labelText(), "Archiving");
+    EXPECT_EQ(dialog()->windowModality(), Qt::ApplicationModal);
+    ui.SetProgress(250, 1000);
+    EXPECT_EQ(dialog()->value() * 4, dialog()->maximum());
+    ui.SetProgress(0, 0);  // unknown: a busy bar
+    EXPECT_EQ(dialog()->maximum(), 0);
+    ui.EndProgress();
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ namespace {
 // Files are compressed in pieces of this size; a piece is the unit of work of a thread and of the
 // memory held per piece in flight.
 constexpr std::uint64_t kPieceSize = 4u << 20;
+// Each thread holds about two pieces while it works, and the pieces waiting to be written are
+// few more than the threads: with this many threads memory stays well under 256 MB.
+constexpr unsigned kMaxThreads = 8;
 constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
 // Beyond this the compressed size of a file might pass 4 GiB: its local header gets ZIP64 sizes.
 constexpr std::uint64_t kLocalZip64Threshold = 0xF0000000u;
@@ -236,7 +239,7 @@ class PiecePool {
 public:
     PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
               int level)
-        : entries_(entries), pieces_(pieces), results_(pieces.size()), window_(4 * threads + 4) {
+        : entries_(entries), pieces_(pieces), results_(pieces.size()), window_(3 * threads + 4) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
 
@@ -626,8 +629,8 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
         result.error = ErrnoText("cannot create the archive", archivePath.string(), errno);
         return result;
     }
-    const unsigned threads =
-        options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned threads = options.threads != 0 ? options.threads : std::clamp(processors, 1u, kMaxThreads);
     std::string error;
     {
         Output out(fd);

@@ -9,7 +9,7 @@ namespace release {
 
 struct ArchiveOptions {
     int compressionLevel = 6;  // DEFLATE level, 1 to 12
-    unsigned threads = 0;      // compressing threads; 0 takes one per processor
+    unsigned threads = 0;      // compressing threads; 0 takes one per processor, up to 8
 };
 
 // Read by another thread while the archive is written.
