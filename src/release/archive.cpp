@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <chrono>
 #include <future>
 
@@ -26,14 +27,12 @@ const char* const kArchivingText[] = {
 };
 
 const char* const kNotSignedText[] = {
-    "The archive is not correctly signed: its signature does not match the public key \"dsa_pub.pem\" of the "
-    "application. The application's users would refuse this update.",
-    "L'archive n'est pas correctement signée : sa signature ne correspond pas à la clé publique « "
-    "dsa_pub.pem » de "
-    "l'application. Les utilisateurs de l'application refuseraient cette mise à jour.",
+    "The archive is not correctly signed: its signature does not match the public key \"dsa_pub.pem\" of "
+    "the application. The application's users would refuse this update.",
+    "L'archive n'est pas correctement signée : sa signature ne correspond pas à la clé publique "
+    "« dsa_pub.pem » de l'application. Les utilisateurs de l'application refuseraient cette mise à jour.",
     "Das Archiv ist nicht korrekt signiert: Seine Signatur passt nicht zum öffentlichen Schlüssel "
-    "„dsa_pub.pem“ des "
-    "Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
+    "„dsa_pub.pem“ des Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
 };
 
 QString InLanguage(const char* const (&texts)[3]) {
@@ -98,11 +97,12 @@ QString MW::CompressFile(const QString& suffix) {
                                 platform::ShellPath(bundle) + " " + platform::ShellPath(target);
         WithProgress([command] { return platform::SystemShell().Run(command); }, progress);
     } else {
-        const std::filesystem::path folder(bundle.toStdString());
-        const std::filesystem::path archive(target.toStdString());
-        WithProgress([folder, archive,
-                      &progress] { return release::WriteFolderArchive(folder, archive, {}, &progress); },
-                     progress);
+        const std::filesystem::path folder(QFile::encodeName(bundle).toStdString());
+        const std::filesystem::path archive(QFile::encodeName(target).toStdString());
+        const auto archiving = [folder, archive, &progress] {
+            return release::WriteFolderArchive(folder, archive, {}, &progress);
+        };
+        WithProgress(archiving, progress);
     }
     return target;
 }

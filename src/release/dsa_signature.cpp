@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+
 #include <memory>
 
 namespace release {
