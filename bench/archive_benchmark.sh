@@ -81,40 +81,45 @@ echo "Bundle: $files items, $bytes bytes; $(nproc) processors"
 find "$bundle" "$big_bundle" -type f -exec cat {} + >/dev/null  # warm the page cache
 
 mkdir -p "$work/out"
-# Runs one archiving command under /usr/bin/time; prints "seconds peak_kilobytes".
+# Runs one archiving command under /usr/bin/time; prints "seconds peak_kilobytes cpu_seconds".
 measure() {
     local output=$1
     shift
     rm -f "$output"
-    /usr/bin/time -f '%e %M' -o "$work/out/time" "$@"
-    cat "$work/out/time"
+    /usr/bin/time -f '%e %M %U %S' -o "$work/out/time" "$@"
+    awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$work/out/time"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-ours_times=() zip_times=() ours_peak=0 zip_peak=0
+# Other work on the machine slows the archiver, which uses every processor, more than zip, which uses one.
+echo "Load average before timing: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+ours_times=() zip_times=() ours_cpus=() zip_cpus=() ours_peak=0 zip_peak=0
 for _ in $(seq "$runs"); do
-    read -r seconds peak < <(measure "$work/out/ours.zip" "$archiver" "$bundle" "$work/out/ours.zip")
-    ours_times+=("$seconds")
+    read -r seconds peak cpu < <(measure "$work/out/ours.zip" "$archiver" "$bundle" "$work/out/ours.zip")
+    ours_times+=("$seconds") ours_cpus+=("$cpu")
     [ "$peak" -gt "$ours_peak" ] && ours_peak=$peak
-    read -r seconds peak < <(cd "$work" && measure "$work/out/zip.zip" zip -qry "$work/out/zip.zip" "Bench App.app")
-    zip_times+=("$seconds")
+    read -r seconds peak cpu < <(cd "$work" && measure "$work/out/zip.zip" zip -qry "$work/out/zip.zip" "Bench App.app")
+    zip_times+=("$seconds") zip_cpus+=("$cpu")
     [ "$peak" -gt "$zip_peak" ] && zip_peak=$peak
 done
 ours_time=$(printf '%s\n' "${ours_times[@]}" | median)
 zip_time=$(printf '%s\n' "${zip_times[@]}" | median)
+ours_cpu=$(printf '%s\n' "${ours_cpus[@]}" | median)
+zip_cpu=$(printf '%s\n' "${zip_cpus[@]}" | median)
 ours_size=$(stat -c %s "$work/out/ours.zip")
 zip_size=$(stat -c %s "$work/out/zip.zip")
 unzip -tq "$work/out/ours.zip" >/dev/null
 
-read -r big_time big_peak < <(measure "$work/out/big.zip" "$archiver" "$big_bundle" "$work/out/big.zip")
+read -r big_time big_peak big_cpu < <(measure "$work/out/big.zip" "$archiver" "$big_bundle" "$work/out/big.zip")
 unzip -tq "$work/out/big.zip" >/dev/null
 big_size=$(stat -c %s "$work/out/big.zip")
 
 echo
-printf '%-28s %10s %14s %12s\n' "" "seconds" "archive bytes" "peak RSS MB"
-printf '%-28s %10s %14s %12s\n' "zip -qry" "$zip_time" "$zip_size" "$((zip_peak / 1024))"
-printf '%-28s %10s %14s %12s\n' "bench_archive" "$ours_time" "$ours_size" "$((ours_peak / 1024))"
-printf '%-28s %10s %14s %12s\n' "bench_archive, one 2 GB file" "$big_time" "$big_size" "$((big_peak / 1024))"
+printf '%-28s %10s %12s %14s %12s\n' "" "seconds" "CPU seconds" "archive bytes" "peak RSS MB"
+printf '%-28s %10s %12s %14s %12s\n' "zip -qry" "$zip_time" "$zip_cpu" "$zip_size" "$((zip_peak / 1024))"
+printf '%-28s %10s %12s %14s %12s\n' "bench_archive" "$ours_time" "$ours_cpu" "$ours_size" "$((ours_peak / 1024))"
+printf '%-28s %10s %12s %14s %12s\n' "bench_archive, one 2 GB file" "$big_time" "$big_cpu" "$big_size" \
+    "$((big_peak / 1024))"
 echo
 awk -v z="$zip_time" -v o="$ours_time" -v zs="$zip_size" -v os="$ours_size" 'BEGIN {
     printf "speed-up %.2fx (goal >= 4), size %.4f of zip'"'"'s (goal <= 1)\n", z / o, os / zs }'
