@@ -1,10 +1,13 @@
 #include "dialogs/root_url_dialog.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 DlgRootUrlChange& DlgRootUrlChange::Instance() {
     // Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
@@ -58,8 +61,102 @@ DlgRootUrlChange::DlgRootUrlChange()
     setTabOrder(PBCancel, LBRoot);
     setTabOrder(LBRoot, PBAdd);
     setTabOrder(PBAdd, PBDelete);
+
+    LBRoot->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(LBRoot, &QTableWidget::cellPressed, this, [this](int row, int column) { LBRoot_CellClick(row, column); });
+    connect(PBAdd, &QPushButton::clicked, this, [this] { PBAdd_Action(); });
+    connect(PBDelete, &QPushButton::clicked, this, [this] { PBDelete_Action(); });
+    connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
+    connect(PBCancel, &QPushButton::clicked, this, [this] { PBCancel_Action(); });
 }
 
 void DlgRootUrlChange::SetHeadings(const QString& headings) {
     LBRoot->setHorizontalHeaderLabels({headings.section('\t', 0, 0), headings.section('\t', 1)});
+}
+
+void DlgRootUrlChange::AppendRow(const QString& root, const QString& nickName) {
+    const int row = LBRoot->rowCount();
+    LBRoot->insertRow(row);
+    LBRoot->setItem(row, 0, new QTableWidgetItem(root));
+    LBRoot->setItem(row, 1, new QTableWidgetItem(nickName));
+}
+
+void DlgRootUrlChange::SelectOnly(int row) {
+    LBRoot->clearSelection();
+    if (row >= 0 && row < LBRoot->rowCount()) LBRoot->selectRow(row);
+}
+
+void DlgRootUrlChange::Event_Activate() {
+    LBRoot->setRowCount(0);
+    for (qsizetype i = 0; i < RootAdr.size(); ++i) AppendRow(RootAdr.at(i), NickName.value(i));
+    SelectOnly(SelectedRoot);
+    PBDelete->setVisible(LBRoot->rowCount() > 0);
+}
+
+bool DlgRootUrlChange::LBRoot_CellClick(int row, int) {
+    SelectOnly(row);
+    SelectedRoot = row;
+    return false;
+}
+
+void DlgRootUrlChange::PBAdd_Action() {
+    AppendRow(QStringLiteral("New Address/"), QStringLiteral("Site new"));
+    PBDelete->setVisible(true);
+}
+
+void DlgRootUrlChange::PBDelete_Action() {
+    const int rows = LBRoot->rowCount();
+    int lastSelected = -1;
+    for (int row = 0; row < rows; ++row) {
+        if (LBRoot->selectionModel()->isRowSelected(row, {})) lastSelected = row;
+    }
+    if (rows >= 2 && lastSelected >= 0) {
+        LBRoot->removeRow(lastSelected);
+        SelectedRoot = std::min(lastSelected, LBRoot->rowCount() - 1);
+        SelectOnly(SelectedRoot);
+    }
+    PBDelete->setVisible(LBRoot->rowCount() > 0);
+}
+
+void DlgRootUrlChange::PBOk_Action() {
+    const int rows = LBRoot->rowCount();
+    RootAdr.clear();
+    NickName.clear();
+    for (int row = 0; row < rows; ++row) {
+        const QTableWidgetItem* root = LBRoot->item(row, 0);
+        const QTableWidgetItem* nickName = LBRoot->item(row, 1);
+        RootAdr << (root ? root->text() : QString());
+        NickName << (nickName ? nickName->text() : QString());
+    }
+    IsOk = true;
+    accept();
+}
+
+void DlgRootUrlChange::PBCancel_Action() { reject(); }
+
+void DlgRootUrlChange::reject() {
+    IsOk = false;
+    QDialog::reject();
+}
+
+bool DlgRootUrlChange::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Event_Activate();
+    return QDialog::event(event);
+}
+
+void DlgRootUrlChange::showEvent(QShowEvent* event) {
+    // Showing comes before activation, and on some platforms activation never comes: the list must
+    // be right from the first moment.
+    Event_Activate();
+    QDialog::showEvent(event);
+}
+
+void DlgRootUrlChange::keyPressEvent(QKeyEvent* event) {
+    // Escape does not cancel the dialog; only the Cancel button and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

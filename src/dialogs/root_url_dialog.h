@@ -28,6 +28,25 @@ public:
     // The two column headings, given as one text with a tab between them.
     void SetHeadings(const QString& headings);
 
+    // --- Handlers ---
+    // Every activation shows the list as the properties hold it: edits not confirmed with OK are lost.
+    void Event_Activate();
+    bool LBRoot_CellClick(int row, int column);
+    void PBAdd_Action();
+    void PBDelete_Action();
+    void PBOk_Action();
+    void PBCancel_Action();
+
+    // The close box and every other way of closing the dialog count as Cancel.
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     DlgRootUrlChange();
+    void AppendRow(const QString& root, const QString& nickName);
+    void SelectOnly(int row);
 };

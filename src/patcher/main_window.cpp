@@ -14,6 +14,7 @@
 #include "dialogs/main_menu_bar.h"
 #include "patcher/info_window.h"
 #include "patcher/text_area.h"
+#include "release/release_templates.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ MW::MW()
     EFDescription = makeBuffer("EFDescription");
     EFXMLMod1 = makeBuffer("EFXMLMod1");
     EFXMLMod1->setEnabled(false);
+    release::FillTemplateHolders(*EFXMLMod2, *EFXMLMod1, *EFDescription);
 
     QWidget* focusOrder[] = {PBOpenApp,  EditField1,      STNameVersion, EFFolderName, STFolderName,
                              STURLPath,  PBChangeMainUrl, EditField2,    PBUpdate,     PBSave,

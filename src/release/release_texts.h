@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// Placeholder expansion of the release templates. Tokens are six capital letters; they are found
+// without regard to letter case, and each replacement works on the text as the previous ones left it,
+// so a value that itself holds a later token can be hit by the later replacement.
+namespace release {
+
+// The values of the feed placeholders that depend on the release addresses.
+struct FeedValues {
+    QString name;               // XXXXXX
+    QString title;              // VVVVVV
+    QString notesAddress;       // DDDDDD
+    QString feedAddress;        // YYYYYY
+    QString secondFeedAddress;  // AAAAAA
+    QString archiveAddress;     // ZZZZZZ
+    QString length;             // LLLLLL
+};
+
+// base is the address of the release folder on the server, ending with "/" when a folder is named.
+FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QString& version);
+
+// The feeds are XML: every value is escaped for it, so that a name with "&" or "<" still gives a feed
+// that readers can parse. Replacement is first-occurrence only, in the order of the format.
+QString FillFirstFeed(const QString& feedTemplate, const FeedValues& values, const QString& version,
+                      const QString& signature);
+QString FillSecondFeed(const QString& feedTemplate, const FeedValues& values);
+
+// The release-notes page: every occurrence of its tokens is replaced.
+QString ReleaseNotesHeading(const QString& updateSource, const QString& nickName);
+QString FillReleaseNotes(const QString& pageTemplate, const QString& heading, const QString& allVersions,
+                         const QString& prgName);
+
+}  // namespace release

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+#include "patcher/main_window.h"
+#include "patcher/text_area.h"
+#include "release/release_templates.h"
+#include "release/release_texts.h"
+
+namespace {
+
+const QString kSparkle = "http://www.andymatuschak.org/xml-namespaces/sparkle";
+const QString kDublinCore = "http://purl.org/dc/elements/1.1/";
+
+// One line of a template as the format describes it: leading blanks, text, what follows the text.
+struct Line {
+    int blanks;
+    QString text;
+    QString trailing;
+};
+
+QString Join(const std::vector<Line>& lines, const QString& end) {
+    QStringList joined;
+    for (const Line& line : lines) joined << QString(line.blanks, ' ') + line.text + line.trailing;
+    return joined.join('\r') + end;
+}
+
+const QString kBlank = " ";
+
+QString FirstFeedFromTable() {
+    return Join(
+        {
+            {0, R"(<?xml version="1.0" encoding="utf-8"?>)", kBlank},
+            {0, R"(<rss version="2.0" xmlns:sparkle=")" + kSparkle + R"("  xmlns:dc=")" + kDublinCore + R"(">)", ""},
+            {4, "<channel>", kBlank},
+            {8, "<title>XXXXXX Changelog</title>", kBlank},
+            {8, "<link>YYYYYY</link>", kBlank},
+            {8, "<description>Most recent changes with links to updates.</description>", kBlank},
+            {8, "<language>en</language>", kBlank},
+            {8, "<item>", kBlank},
+            {12, "<title>VVVVVV</title>", kBlank},
+            {12, "<sparkle:releaseNotesLink>", ""},
+            {15, "DDDDDD", ""},
+            {12, "</sparkle:releaseNotesLink>", ""},
+            {12, "<pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate>", kBlank},
+            {12, R"(<enclosure url="ZZZZZZ")", ""},
+            {12, R"(sparkle:version="VSVSVS")", ""},
+            {12, R"(length="LLLLLL")", kBlank},
+            {12, R"(type="application/octet-stream")", kBlank},
+            {12, R"(sparkle:dsaSignature="SSSSSS"/>)", kBlank},
+            {8, "</item>", kBlank},
+            {4, "</channel>", kBlank},
+            {0, "</rss>", kBlank},
+        },
+        "\r\r");
+}
+
+QString SecondFeedFromTable() {
+    return Join(
+        {
+            {0, R"(<?xml version="1.0" encoding="utf-8"?>)", kBlank},
+            {0, R"(<rss version="2.0" xmlns:dc=")" + kDublinCore + R"(" xmlns:sparkle="http://)", kBlank},
+            {0, R"(www.andymatuschak.org/xml-namespaces/sparkle">)", kBlank},
+            {4, "<channel>", kBlank},
+            {8, "<title>XXXXXX Changelog</title>", kBlank},
+            {8, "<link>AAAAAA</link>", kBlank},
+            {8, "<description>Most recent changes with links to updates.</description>", kBlank},
+            {8, "<language>en</language>", kBlank},
+            {8, "<item>", kBlank},
+            {12, "<title>VVVVVV</title>", kBlank},
+            {12, "<description>DDDDDD</description>", kBlank},
+            {12, "<pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate>", kBlank},
+            {12, R"(<enclosure url="ZZZZZZ" length="LLLLLL" type="application/octet-stream"/>)", kBlank},
+            {8, "</item>", kBlank},
+            {4, "</channel>", kBlank},
+            {0, "</rss>", kBlank},
+        },
+        "\r");
+}
+
+QString ReleaseNotesFromTable() {
+    return Join(
+        {
+            {0, R"(<!DOCTYPE html PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN">)", ""},
+            {0, "<html>", ""},
+            {0, "<head>", ""},
+            {2, R"(<meta content="text/html; charset=UTF-8")", ""},
+            {2, R"(http-equiv="content-type">)", ""},
+            {2, "<title>TTTTTT</title>", ""},
+            {0, "</head>", ""},
+            {0, R"(<body style="direction: ltr; background-color: rgb(200, 250, 250);">)", ""},
+            {0, "SSSSSS", ""},
+            {0, "This is the last version of PPPPPP.<br>", ""},
+            {0, "Last release.<br>", ""},
+            {0, QString::fromUtf8("Ceci est la dernière version de PPPPPP.<br>"), ""},
+            {0, QString::fromUtf8("Dernière version<br>"), ""},
+            {0, "Dies ist die letze Version von PPPPPP.<br>", "\t"},
+            {0, "Letze Version", ""},
+            {0, "<br>", ""},
+            {0, "</body>", ""},
+            {0, "</html>", ""},
+        },
+        "\r");
+}
+
+TEST(ReleaseTemplates, AreExactlyTheDocumentedTexts) {
+    EXPECT_EQ(release::FirstFeedTemplate(), FirstFeedFromTable());
+    EXPECT_EQ(release::SecondFeedTemplate(), SecondFeedFromTable());
+    EXPECT_EQ(release::ReleaseNotesTemplate(), ReleaseNotesFromTable());
+
+    EXPECT_EQ(release::FirstFeedTemplate().size(), 820);
+    EXPECT_EQ(release::SecondFeedTemplate().size(), 662);
+    EXPECT_EQ(release::ReleaseNotesTemplate().size(), 460);
+    for (const QString& text :
+         {release::FirstFeedTemplate(), release::SecondFeedTemplate(), release::ReleaseNotesTemplate()}) {
+        EXPECT_FALSE(text.contains('\n'));
+    }
+    EXPECT_TRUE(release::FirstFeedTemplate().endsWith("</rss> \r\r"));
+    EXPECT_EQ(release::kSparkleNamespace, kSparkle);
+    EXPECT_EQ(release::kDublinCoreNamespace, kDublinCore);
+}
+
+TEST(ReleaseTemplates, TheMainWindowHoldsThemUnchanged) {
+    MW& mw = MW::Instance();
+    EXPECT_EQ(mw.EFXMLMod2->Text(), FirstFeedFromTable());
+    EXPECT_EQ(mw.EFXMLMod1->Text(), SecondFeedFromTable());
+    EXPECT_EQ(mw.EFDescription->Text(), ReleaseNotesFromTable());
+}
+
+QStringList LinesOf(const QString& text) { return text.split('\r'); }
+
+release::FeedValues WorkedExample() {
+    release::FeedValues values = release::FeedValuesFor("https://mySite/MyApp/", "My_App", "1.2.0");
+    values.length = "123456";
+    return values;
+}
+
+TEST(FeedExpansion, FillsTheFirstFeedOfTheWorkedExample) {
+    const QString feed =
+        release::FillFirstFeed(release::FirstFeedTemplate(), WorkedExample(), "1.2.0", "MCwCFAb+/c==");
+    const QStringList lines = LinesOf(feed);
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_EQ(lines[3], "        <title>My_App Changelog</title> ");
+    EXPECT_EQ(lines[4], "        <link>https://mySite/MyApp/XMy_App.xml</link> ");
+    EXPECT_EQ(lines[8], "            <title>My_App Version 1.2.0</title> ");
+    EXPECT_EQ(lines[10], "               https://mySite/MyApp/DescriptionMy_App.html");
+    EXPECT_EQ(lines[13], R"(            <enclosure url="https://mySite/MyApp/My_App_1.2.0.zip")");
+    EXPECT_EQ(lines[14], R"(            sparkle:version="1.2.0")");
+    EXPECT_EQ(lines[15], R"(            length="123456" )");
+    EXPECT_EQ(lines[17], R"(            sparkle:dsaSignature="MCwCFAb+/c=="/> )");
+    EXPECT_EQ(lines[21], "");
+    EXPECT_EQ(lines[22], "");
+    // Nothing else of the template changes.
+    const QStringList templateLines = LinesOf(release::FirstFeedTemplate());
+    for (int i : {0, 1, 2, 5, 6, 7, 9, 11, 12, 16, 18, 19, 20}) EXPECT_EQ(lines[i], templateLines[i]) << i;
+}
+
+TEST(FeedExpansion, FillsTheSecondFeedOfTheWorkedExample) {
+    const QString feed = release::FillSecondFeed(release::SecondFeedTemplate(), WorkedExample());
+    const QStringList lines = LinesOf(feed);
+    ASSERT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines[4], "        <title>My_App Changelog</title> ");
+    EXPECT_EQ(lines[5], "        <link>https://mySite/MyApp/My_App.xml</link> ");
+    EXPECT_EQ(lines[9], "            <title>My_App Version 1.2.0</title> ");
+    EXPECT_EQ(lines[10], "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> ");
+    EXPECT_EQ(lines[12], "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"123456\" "
+                         "type=\"application/octet-stream\"/> ");
+    EXPECT_EQ(lines[16], "");
+    EXPECT_EQ(lines[1].right(8), "http:// ");  // the namespace stays broken over two lines
+}
+
+TEST(FeedExpansion, ATokenInTheProgramNameIsHitByTheLaterReplacement) {
+    // Replacement runs on the current text and ignores letter case: the name put in for XXXXXX holds
+    // "vvvvvv", so VVVVVV replaces that and the item title keeps its token.
+    const release::FeedValues values = release::FeedValuesFor("https://r/", "My_vvvvvv", "1.0.0");
+    const QStringList lines = LinesOf(release::FillSecondFeed(release::SecondFeedTemplate(), values));
+    EXPECT_EQ(lines[4], "        <title>My_My_vvvvvv Version 1.0.0 Changelog</title> ");
+    EXPECT_EQ(lines[9], "            <title>VVVVVV</title> ");
+}
+
+TEST(FeedExpansion, OnlyTheFirstOccurrenceOfATokenIsReplaced) {
+    const QString feedTemplate = "XXXXXX xxxxxx LLLLLL LLLLLL";
+    release::FeedValues values;
+    values.name = "N";
+    values.length = "9";
+    EXPECT_EQ(release::FillSecondFeed(feedTemplate, values), "N xxxxxx 9 LLLLLL");
+}
+
+// Everything a feed reader gets from a feed: the channel and item texts and the enclosure.
+struct ParsedFeed {
+    bool wellFormed = false;
+    QString channelTitle;
+    QString itemTitle;
+    QString enclosureUrl;
+    QString sparkleVersion;
+    QString signature;
+    QString notesLink;
+};
+
+ParsedFeed Parse(const QString& feed) {
+    ParsedFeed parsed;
+    QXmlStreamReader reader(feed);
+    QStringList path;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            path << reader.name().toString();
+            if (reader.name() == u"enclosure") {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                parsed.enclosureUrl = attributes.value("url").toString();
+                parsed.sparkleVersion = attributes.value(kSparkle, "version").toString();
+                parsed.signature = attributes.value(kSparkle, "dsaSignature").toString();
+            } else if (reader.name() == u"releaseNotesLink" && reader.namespaceUri() == kSparkle) {
+                parsed.notesLink = reader.readElementText().trimmed();
+                path.removeLast();
+            } else if (reader.name() == u"title") {
+                (path.contains("item") ? parsed.itemTitle : parsed.channelTitle) = reader.readElementText();
+                path.removeLast();
+            }
+        } else if (reader.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    parsed.wellFormed = !reader.hasError();
+    return parsed;
+}
+
+TEST(FeedExpansion, FeedsStayWellFormedForNamesThatAreSpecialInXml) {
+    const QString name = R"(Tom_&_Jerry_<3_"Pro")";
+    release::FeedValues values = release::FeedValuesFor("https://mySite/a&b/", name, "2.0.1");
+    values.length = "77";
+    const ParsedFeed first =
+        Parse(release::FillFirstFeed(release::FirstFeedTemplate(), values, "2.0.1", "MC0CFQ=="));
+    ASSERT_TRUE(first.wellFormed);
+    EXPECT_EQ(first.channelTitle, name + " Changelog");
+    EXPECT_EQ(first.itemTitle, name + " Version 2.0.1");
+    EXPECT_EQ(first.enclosureUrl, "https://mySite/a&b/" + name + "_2.0.1.zip");
+    EXPECT_EQ(first.sparkleVersion, "2.0.1");
+    EXPECT_EQ(first.signature, "MC0CFQ==");
+    EXPECT_EQ(first.notesLink, "https://mySite/a&b/Description" + name + ".html");
+
+    const ParsedFeed second = Parse(release::FillSecondFeed(release::SecondFeedTemplate(), values));
+    ASSERT_TRUE(second.wellFormed);
+    EXPECT_EQ(second.itemTitle, name + " Version 2.0.1");
+    EXPECT_EQ(second.enclosureUrl, "https://mySite/a&b/" + name + "_2.0.1.zip");
+}
+
+TEST(ReleaseNotesExpansion, ReplacesEveryOccurrenceInOrder) {
+    const QString allVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
+    const QString page =
+        release::FillReleaseNotes(release::ReleaseNotesTemplate(),
+                                  release::ReleaseNotesHeading("Source of the update", "Actual site"), allVersions,
+                                  "My App");
+    const QStringList lines = LinesOf(page);
+    ASSERT_EQ(lines.size(), 19);
+    EXPECT_EQ(lines[5], "  <title>" + allVersions + "</title>");
+    EXPECT_EQ(lines[8], "<h3>Source of the update: Actual site</h3>");
+    EXPECT_EQ(lines[9], "This is the last version of My App (" + allVersions + ").<br>");
+    EXPECT_EQ(lines[11], QString::fromUtf8("Ceci est la dernière version de My App (") + allVersions + ").<br>");
+    EXPECT_EQ(lines[13], "Dies ist die letze Version von My App (" + allVersions + ").<br>\t");
+    EXPECT_EQ(lines[18], "");
+}
+
+TEST(ReleaseNotesExpansion, ANameTokenInTheVersionsTextIsReplacedToo) {
+    // TTTTTT goes first, so the versions text put into the title is itself searched for PPPPPP.
+    const QString page = release::FillReleaseNotes(release::ReleaseNotesTemplate(), "H", "v pppppp", "App");
+    EXPECT_EQ(LinesOf(page)[5], "  <title>v App (v pppppp)</title>");
+    EXPECT_EQ(LinesOf(page)[9], "This is the last version of App (v pppppp).<br>");
+}
+
+TEST(ReleaseNotesExpansion, EscapesTheTextsButKeepsTheHeadingMarkup) {
+    EXPECT_EQ(release::ReleaseNotesHeading("Source", "R&D <main>"), "<h3>Source: R&amp;D &lt;main&gt;</h3>");
+    const QString page = release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>x</h3>", "1 & 2", "A<B");
+    EXPECT_EQ(LinesOf(page)[5], "  <title>1 &amp; 2</title>");
+    EXPECT_EQ(LinesOf(page)[8], "<h3>x</h3>");
+    EXPECT_EQ(LinesOf(page)[9], "This is the last version of A&lt;B (1 &amp; 2).<br>");
+}
+
+}  // namespace
