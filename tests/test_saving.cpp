@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/app.h"
+#include "dialogs/root_url_dialog.h"
+#include "l10n/tamsel_basic.h"
+#include "patcher/brisvane_ii_module.h"
+#include "patcher/main_window.h"
+#include "patcher/text_area.h"
+#include "release/release_templates.h"
+#include "selfupdate/sparkle_module.h"
+#include "support/scripted_user_interaction.h"
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString WriteError(int code) { return TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code); }
+
+// A main window in the middle of a release of "My App" 1.2.0 whose release folder is a fresh
+// temporary folder.
+class Saving : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TamselBasic::SetLangage();
+        ASSERT_TRUE(folder_.isValid());
+        release_ = folder_.path() + "/";
+        SparkleModule::AppAbsolutePath = release_;
+        mw_.PrgName = "My App";
+        mw_.PrgNameSS = "My_App";
+        mw_.Version = "1.2.0";
+        mw_.AllVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
+        mw_.PBSave->setEnabled(true);
+    }
+
+    // The state of the four controls that the release switches on and off.
+    struct Controls {
+        bool changeRoot, folderName, update, save;
+        bool operator==(const Controls&) const = default;
+    };
+    Controls ControlStates() const {
+        return {mw_.PBChangeMainUrl->isEnabled(), mw_.EFFolderName->isEnabled(), mw_.PBUpdate->isEnabled(),
+                mw_.PBSave->isEnabled()};
+    }
+
+    QTemporaryDir folder_;
+    QString release_;
+    MW& mw_ = MW::Instance();
+};
+
+TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWhole) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    // A name so long that no new file can be made beside it, whoever runs the test.
+    const QString plist = release_ + QString(250, 'p');
+    Write(plist, "old contents\n");
+    mw_.FolderPLIST = plist;
+    mw_.gEdit = 1;
+    mw_.EditField1->SetText("<plist>\n<dict>\n</dict>\n</plist>\n");
+    mw_.PBUpdate->setEnabled(true);
+
+    mw_.PBSave_Action();
+
+    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(105)});
+    EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(Contents(plist), "old contents\n");
+    EXPECT_EQ(mw_.EditField1->Text(), "<plist>\n<dict>\n</dict>\n</plist>\n");
+    EXPECT_EQ(ControlStates(), (Controls{true, true, true, true}));
+    EXPECT_EQ(QDir(release_).entryList(QDir::Files), QStringList{QString(250, 'p')});
+}
+
+TEST_F(Saving, TheAppcastFeedIsWrittenAsShownAndTheSecondFeedFollows) {
+    ScriptedUserInteraction ui;
+    mw_.gEdit = 2;
+    const QString shown = "feed \u00e9\rline two\r\r";
+    mw_.EditField1->SetText(shown);
+    Write(release_ + "XMy_App.xml", "an older, longer feed of an earlier release");
+
+    mw_.PBSave_Action();
+
+    EXPECT_EQ(Contents(release_ + "XMy_App.xml"), shown.toUtf8());
+    EXPECT_EQ(mw_.gEdit, 3);
+    EXPECT_FALSE(mw_.PBUpdate->isEnabled());
+    EXPECT_TRUE(mw_.PBSave->isEnabled());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Saving, AFeedThatCannotBeWrittenIsReportedAndTheReleaseGoesOn) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+    SparkleModule::AppAbsolutePath = release_ + "gone/";
+    mw_.gEdit = 2;
+    mw_.EditField1->SetText("first feed\r");
+    mw_.PBSave_Action();
+    EXPECT_EQ(mw_.gEdit, 3);
+    mw_.EditField1->SetText("second feed\r");
+    mw_.PBSave_Action();
+    EXPECT_EQ(mw_.gEdit, 4);
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{WriteError(100), WriteError(100)}));
+}
+
+TEST_F(Saving, TheSecondFeedIsWrittenAndTheReleaseNotesPageComesUnderReview) {
+    ScriptedUserInteraction ui;
+    mw_.gEdit = 3;
+    mw_.EditField1->SetText("second\rfeed\r");
+    mw_.PBSave_Action();
+    EXPECT_EQ(Contents(release_ + "My_App.xml"), "second\rfeed\r");
+    EXPECT_EQ(mw_.gEdit, 4);
+    EXPECT_TRUE(mw_.EditField1->Text().startsWith("<!DOCTYPE html"));
+    EXPECT_FALSE(mw_.PBUpdate->isEnabled());
+    EXPECT_TRUE(mw_.PBSave->isEnabled());
+}
+
+TEST_F(Saving, SavingThePageEndsTheReleaseAndOpensTheReleaseFolder) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    mw_.gEdit = 4;
+    mw_.AddText("an old report line\n", false);
+    const QString page = release::ReleaseNotesTemplate().replace("TTTTTT", "edited by hand");
+    mw_.EditField1->SetText(page);
+
+    mw_.PBSave_Action();
+
+    EXPECT_EQ(Contents(release_ + "DescriptionMy_App.html"), page.toUtf8());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});
+    EXPECT_EQ(mw_.EditField1->Text(), TamselBasic::StrNextApp);
+    EXPECT_EQ(mw_.AllHints, Brisvane_II_Module::StrHint.value(0) + Brisvane_II_Module::StrHint.value(1));
+    EXPECT_EQ(ui.shownFolders, QStringList{release_});
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(ControlStates(), (Controls{true, true, false, false}));
+}
+
+TEST_F(Saving, APageThatCannotBeWrittenStaysUnderReviewUntilASaveSucceeds) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+    const QString folder = release_ + "later/";
+    SparkleModule::AppAbsolutePath = folder;
+    mw_.gEdit = 4;
+    mw_.EditField1->SetText("the page\r");
+    mw_.FolderPLIST = release_ + "Info.plist";
+    Write(mw_.FolderPLIST, "plist");
+
+    mw_.PBSave_Action();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(100)});
+    EXPECT_EQ(mw_.gEdit, 4);
+    EXPECT_EQ(mw_.EditField1->Text(), "the page\r");
+    EXPECT_TRUE(mw_.PBSave->isEnabled());
+    EXPECT_TRUE(ui.shownFolders.isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    mw_.PBSave_Action();
+    EXPECT_EQ(Contents(folder + "DescriptionMy_App.html"), "the page\r");
+    EXPECT_EQ(Contents(mw_.FolderPLIST), "plist");
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(ui.shownFolders, QStringList{folder});
+}
+
+TEST_F(Saving, WithoutAReleaseFolderOrAStageNothingHappens) {
+    ScriptedUserInteraction ui;
+    SparkleModule::AppAbsolutePath.clear();
+    for (int stage : {0, 2, 3, 4, 5}) {
+        mw_.gEdit = stage;
+        mw_.EditField1->SetText("text");
+        mw_.PBSave_Action();
+        EXPECT_EQ(mw_.gEdit, stage);
+        EXPECT_EQ(mw_.EditField1->Text(), "text");
+    }
+    EXPECT_TRUE(QDir(release_).isEmpty());
+}
+
+TEST(FolderName, EditingEnablesUpdateOnlyOnceTheBundleIsReady) {
+    MW& mw = MW::Instance();
+    mw.EFFolderName->setText("typed before any bundle");
+    EXPECT_FALSE(mw.PBUpdate->isEnabled());
+    mw.CanChange = true;
+    mw.EFFolderName->setText("MyApp");
+    EXPECT_TRUE(mw.PBUpdate->isEnabled());
+    mw.PBUpdate_Action();
+    EXPECT_FALSE(mw.PBUpdate->isEnabled());
+}
+
+class ChangeRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TamselBasic::SetLangage();
+        app_.RootAdr = {"a.com/", "b.com/"};
+        app_.NickName = {"A", "B"};
+        app_.SelectedRoot = 0;
+        TamselBasic::StrBBB = "a.com/";
+        TamselBasic::ServerNickName = "A";
+    }
+    App& app_ = App::Instance();
+};
+
+TEST_F(ChangeRoot, OkMakesTheChosenRootCurrent) {
+    ScriptedUserInteraction ui;
+    ui.OnModal("DlgRootUrlChange", [](QDialog& shown) {
+        auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+        EXPECT_EQ(dialog.RootAdr, (QStringList{"a.com/", "b.com/"}));
+        EXPECT_EQ(dialog.NickName, (QStringList{"A", "B"}));
+        EXPECT_EQ(dialog.SelectedRoot, 0);
+        dialog.PBAdd->click();
+        dialog.SelectedRoot = 2;
+        dialog.PBOk->click();
+    });
+    MW::Instance().PBChangeMainUrl_Action();
+    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/", "b.com/", "New Address/"}));
+    EXPECT_EQ(app_.NickName, (QStringList{"A", "B", "Site new"}));
+    EXPECT_EQ(app_.SelectedRoot, 2);
+    EXPECT_EQ(TamselBasic::StrBBB, "New Address/");
+    EXPECT_EQ(TamselBasic::ServerNickName, "Site new");
+}
+
+TEST_F(ChangeRoot, CancelOrTheCloseBoxChangesNothing) {
+    ScriptedUserInteraction ui;
+    auto edit = [](QDialog& shown, bool closeBox) {
+        auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+        dialog.PBAdd->click();
+        dialog.PBDelete->click();
+        dialog.SelectedRoot = 1;
+        closeBox ? (void)dialog.close() : dialog.PBCancel->click();
+    };
+    ui.OnModal("DlgRootUrlChange", [&](QDialog& d) { edit(d, false); });
+    ui.OnModal("DlgRootUrlChange", [&](QDialog& d) { edit(d, true); });
+    MW::Instance().PBChangeMainUrl_Action();
+    MW::Instance().PBChangeMainUrl_Action();
+    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/", "b.com/"}));
+    EXPECT_EQ(app_.SelectedRoot, 0);
+    EXPECT_EQ(TamselBasic::StrBBB, "a.com/");
+    EXPECT_EQ(TamselBasic::ServerNickName, "A");
+}
+
+TEST_F(ChangeRoot, AnEmptyListLeavesTheRootInUse) {
+    app_.RootAdr.clear();
+    app_.NickName.clear();
+    ScriptedUserInteraction ui;
+    ui.OnModal("DlgRootUrlChange", [](QDialog& shown) { static_cast<DlgRootUrlChange&>(shown).PBOk->click(); });
+    MW::Instance().PBChangeMainUrl_Action();
+    EXPECT_TRUE(app_.RootAdr.isEmpty());
+    EXPECT_EQ(TamselBasic::StrBBB, "a.com/");
+    EXPECT_EQ(TamselBasic::ServerNickName, "A");
+}
+
+}  // namespace
