@@ -1,11 +1,10 @@
 #include "dialogs/root_url_dialog.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
-
-#include <QCoreApplication>
 
 #include <algorithm>
 
