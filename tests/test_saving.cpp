@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,6 +48,10 @@ protected:
         mw_.PrgNameSS = "My_App";
         mw_.Version = "1.2.0";
         mw_.AllVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
+        mw_.EFFolderName->setText("MyApp");
+        TamselBasic::StrBBB = "mySite/";
+        TamselBasic::ServerNickName = "Actual site";
+        mw_.LLLLLLChange = "123456";
         mw_.PBSave->setEnabled(true);
     }
 
@@ -93,6 +98,7 @@ TEST_F(Saving, TheAppcastFeedIsWrittenAsShownAndTheSecondFeedFollows) {
     const QString shown = "feed \u00e9\rline two\r\r";
     mw_.EditField1->SetText(shown);
     Write(release_ + "XMy_App.xml", "an older, longer feed of an earlier release");
+    mw_.AllHints.clear();
 
     mw_.PBSave_Action();
 
@@ -101,6 +107,46 @@ TEST_F(Saving, TheAppcastFeedIsWrittenAsShownAndTheSecondFeedFollows) {
     EXPECT_FALSE(mw_.PBUpdate->isEnabled());
     EXPECT_TRUE(mw_.PBSave->isEnabled());
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(mw_.EditField1->Text(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?> \r"
+              "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:sparkle=\"http:// \r"
+              "www.andymatuschak.org/xml-namespaces/sparkle\"> \r"
+              "    <channel> \r"
+              "        <title>My_App Changelog</title> \r"
+              "        <link>https://mySite/MyApp/My_App.xml</link> \r"
+              "        <description>Most recent changes with links to updates.</description> \r"
+              "        <language>en</language> \r"
+              "        <item> \r"
+              "            <title>My_App Version 1.2.0</title> \r"
+              "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> \r"
+              "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
+              "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"123456\" "
+              "type=\"application/octet-stream\"/> \r"
+              "        </item> \r"
+              "    </channel> \r"
+              "</rss> \r");
+    EXPECT_EQ(mw_.AllHints,
+              Brisvane_II_Module::StrHint.value(9) + " My App.xml\n" + Brisvane_II_Module::StrHint.value(13));
+}
+
+TEST_F(Saving, TheFeedAddressesFollowTheFolderNameAndTheRootAsTheyAre) {
+    struct Case {
+        QString folder, root, link;
+    };
+    const Case cases[] = {
+        {"", "mySite/", "https://mySite/My_App.xml"},
+        {"MyApp", "mySite", "https://mySiteMyApp/My_App.xml"},
+        {"", "mySite", "https://mySiteMy_App.xml"},
+    };
+    for (const Case& c : cases) {
+        ScriptedUserInteraction ui;
+        mw_.EFFolderName->setText(c.folder);
+        TamselBasic::StrBBB = c.root;
+        mw_.gEdit = 2;
+        mw_.PBSave_Action();
+        EXPECT_EQ(mw_.EditField1->Text().split('\r').value(5), "        <link>" + c.link + "</link> ")
+            << c.folder.toStdString() << " " << c.root.toStdString();
+    }
 }
 
 TEST_F(Saving, AFeedThatCannotBeWrittenIsReportedAndTheReleaseGoesOn) {
@@ -124,7 +170,27 @@ TEST_F(Saving, TheSecondFeedIsWrittenAndTheReleaseNotesPageComesUnderReview) {
     mw_.PBSave_Action();
     EXPECT_EQ(Contents(release_ + "My_App.xml"), "second\rfeed\r");
     EXPECT_EQ(mw_.gEdit, 4);
-    EXPECT_TRUE(mw_.EditField1->Text().startsWith("<!DOCTYPE html"));
+    const QString versions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
+    EXPECT_EQ(mw_.EditField1->Text(),
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"
+              "<html>\r"
+              "<head>\r"
+              "  <meta content=\"text/html; charset=UTF-8\"\r"
+              "  http-equiv=\"content-type\">\r"
+              "  <title>" + versions + "</title>\r"
+              "</head>\r"
+              "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
+              "<h3>" + TamselBasic::StrUpDateSource + ": Actual site</h3>\r"
+              "This is the last version of My App (" + versions + ").<br>\r"
+              "Last release.<br>\r" +
+              QString::fromUtf8("Ceci est la dernière version de My App (") + versions + ").<br>\r" +
+              QString::fromUtf8("Dernière version<br>\r") +
+              "Dies ist die letze Version von My App (" + versions + ").<br>\t\r"
+              "Letze Version\r"
+              "<br>\r"
+              "</body>\r"
+              "</html>\r");
+    EXPECT_TRUE(mw_.AllHints.endsWith(Brisvane_II_Module::StrHint.value(12)));
     EXPECT_FALSE(mw_.PBUpdate->isEnabled());
     EXPECT_TRUE(mw_.PBSave->isEnabled());
 }
@@ -206,7 +272,9 @@ protected:
         app_.SelectedRoot = 0;
         TamselBasic::StrBBB = "a.com/";
         TamselBasic::ServerNickName = "A";
+        app_.PrefFile = settingsFolder_.path() + "/settings.txt";
     }
+    QTemporaryDir settingsFolder_;
     App& app_ = App::Instance();
 };
 
@@ -227,6 +295,34 @@ TEST_F(ChangeRoot, OkMakesTheChosenRootCurrent) {
     EXPECT_EQ(app_.SelectedRoot, 2);
     EXPECT_EQ(TamselBasic::StrBBB, "New Address/");
     EXPECT_EQ(TamselBasic::ServerNickName, "Site new");
+}
+
+TEST_F(ChangeRoot, InTheInfoPlistStageTheFeedAddressAndTheSettingsFileChangeAtOnce) {
+    MW& mw = MW::Instance();
+    mw.PrgNameSS = "My_App";
+    mw.Version = "1.2.0";
+    mw.EFFolderName->setText("MyApp");
+    mw.gEdit = 1;
+    mw.EditField2->SetText("<plist>\n<dict>\n\t<key>CFBundleName</key>\n</dict>\n</plist>\n");
+    mw.EditField1->SetText("edited by hand");
+
+    ScriptedUserInteraction ui;
+    ui.OnModal("DlgRootUrlChange", [](QDialog& shown) {
+        auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+        dialog.LBRoot_CellClick(1, 0);
+        dialog.PBOk->click();
+    });
+    mw.PBChangeMainUrl_Action();
+
+    EXPECT_EQ(mw.EditField1->Text(),
+              "<plist>\n<dict>\n   <key>SUFeedURL</key>\n   <string>https://b.com/MyApp/XMy_App.xml</string>\n"
+              "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n\t<key>CFBundleName</key>\n"
+              "</dict>\n</plist>\n");
+    EXPECT_EQ(mw.STURLPath->text(), "https://b.com/MyApp/My_App_1.2.0.zip");
+    EXPECT_EQ(TamselBasic::ServerNickName, "B");
+    QFile settings(app_.PrefFile);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("\n1\na.com/\nA\nb.com/\nB\n1\n"));
 }
 
 TEST_F(ChangeRoot, CancelOrTheCloseBoxChangesNothing) {
