@@ -1,0 +1,276 @@
+// One whole release, from opening a bundle to the fourth save, with the real archiver, the real
+// signing script and real keys.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "app/app.h"
+#include "dialogs/version_numbers_dialog.h"
+#include "l10n/tamsel_basic.h"
+#include "patcher/brisvane_ii_module.h"
+#include "patcher/main_window.h"
+#include "patcher/text_area.h"
+#include "selfupdate/sparkle_module.h"
+#include "support/bundle_fixture.h"
+#include "support/scripted_user_interaction.h"
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using Brisvane_II_Module::StrDone;
+QString Hint(int i) { return Brisvane_II_Module::StrHint.value(i); }
+
+const QString kVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
+
+QString ExpectedFirstFeed(qint64 length, const QString& signature) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?> \r"
+           "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"  "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\r"
+           "    <channel> \r"
+           "        <title>My_App Changelog</title> \r"
+           "        <link>https://mySite/MyApp/XMy_App.xml</link> \r"
+           "        <description>Most recent changes with links to updates.</description> \r"
+           "        <language>en</language> \r"
+           "        <item> \r"
+           "            <title>My_App Version 1.2.0</title> \r"
+           "            <sparkle:releaseNotesLink>\r"
+           "               https://mySite/MyApp/DescriptionMy_App.html\r"
+           "            </sparkle:releaseNotesLink>\r"
+           "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
+           "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\"\r"
+           "            sparkle:version=\"1.2.0\"\r"
+           "            length=\"" +
+           QString::number(length) +
+           "\" \r"
+           "            type=\"application/octet-stream\" \r"
+           "            sparkle:dsaSignature=\"" +
+           signature +
+           "\"/> \r"
+           "        </item> \r"
+           "    </channel> \r"
+           "</rss> \r"
+           "\r";
+}
+
+QString ExpectedSecondFeed(qint64 length) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?> \r"
+           "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:sparkle=\"http:// \r"
+           "www.andymatuschak.org/xml-namespaces/sparkle\"> \r"
+           "    <channel> \r"
+           "        <title>My_App Changelog</title> \r"
+           "        <link>https://mySite/MyApp/My_App.xml</link> \r"
+           "        <description>Most recent changes with links to updates.</description> \r"
+           "        <language>en</language> \r"
+           "        <item> \r"
+           "            <title>My_App Version 1.2.0</title> \r"
+           "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> \r"
+           "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
+           "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"" +
+           QString::number(length) +
+           "\" type=\"application/octet-stream\"/> \r"
+           "        </item> \r"
+           "    </channel> \r"
+           "</rss> \r";
+}
+
+QString ExpectedPage() {
+    return "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"
+           "<html>\r"
+           "<head>\r"
+           "  <meta content=\"text/html; charset=UTF-8\"\r"
+           "  http-equiv=\"content-type\">\r"
+           "  <title>" +
+           kVersions +
+           "</title>\r"
+           "</head>\r"
+           "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
+           "<h3>Source of the update: Actual site</h3>\r"
+           "This is the last version of My App (" +
+           kVersions +
+           ").<br>\r"
+           "Last release.<br>\r" +
+           QString::fromUtf8("Ceci est la dernière version de My App (") + kVersions + ").<br>\r" +
+           QString::fromUtf8("Dernière version<br>\r") + "Dies ist die letze Version von My App (" + kVersions +
+           ").<br>\t\r"
+           "Letze Version\r"
+           "<br>\r"
+           "</body>\r"
+           "</html>\r";
+}
+
+// Checks the signature with the openssl command, independently of the program's own check: DSA over
+// the SHA-1 digest of the archive.
+bool SignatureVerifies(const QString& archive, const QString& signatureBase64, const QString& publicKey,
+                       const QString& workFolder) {
+    fixture::WriteFile(workFolder + "signature.der", QByteArray::fromBase64(signatureBase64.toLatin1()));
+    QProcess digest;
+    digest.start("openssl", {"dgst", "-sha1", "-binary", archive});
+    if (!digest.waitForFinished(-1) || digest.exitCode() != 0) return false;
+    fixture::WriteFile(workFolder + "digest.bin", digest.readAllStandardOutput());
+    QProcess verify;
+    verify.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature", workFolder + "signature.der",
+                             workFolder + "digest.bin"});
+    return verify.waitForFinished(-1) && verify.exitCode() == 0;
+}
+
+struct FeedFacts {
+    QString error;
+    QString enclosureUrl;
+    QString length;
+    QString sparkleVersion;
+    QString signature;
+    QString notesLink;
+};
+
+FeedFacts ReadFeed(const QByteArray& bytes) {
+    const QString sparkle = "http://www.andymatuschak.org/xml-namespaces/sparkle";
+    FeedFacts facts;
+    QXmlStreamReader reader(bytes);
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (!reader.isStartElement()) continue;
+        if (reader.name() == u"enclosure") {
+            facts.enclosureUrl = reader.attributes().value("url").toString();
+            facts.length = reader.attributes().value("length").toString();
+            facts.sparkleVersion = reader.attributes().value(sparkle, "version").toString();
+            facts.signature = reader.attributes().value(sparkle, "dsaSignature").toString();
+        } else if (reader.name() == u"releaseNotesLink" && reader.namespaceUri() == sparkle) {
+            facts.notesLink = reader.readElementText().trimmed();
+        }
+    }
+    if (reader.hasError()) facts.error = reader.errorString();
+    return facts;
+}
+
+class ReleaseWorkflow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TamselBasic::Langage = 0;
+        TamselBasic::SetLangage();
+        TamselBasic::StrBBB = "mySite/";
+        TamselBasic::ServerNickName = "Actual site";
+        root_ = temporary_.path() + "/";
+        apps_ = root_ + "Releases/";
+        sparkle_ = fixture::MakeSparkleCocoa(root_ + "Tools/");
+        TamselBasic::SparkleFolderItemIsKnown = true;
+        TamselBasic::SparkleFolderPath = sparkle_.framework;
+        App::Instance().PrefFile = root_ + "settings.txt";
+        spec_.name = "My App.app";
+        spec_.bundleVersion = "1.2.0";
+        bundle_ = fixture::MakeBundle(apps_, spec_);
+    }
+
+    // Opens the bundle and answers the workflow until the Info.plist text is under review.
+    void OpenTheBundle(ScriptedUserInteraction& ui) {
+        ui.ChooseItem(bundle_).AnswerMessage(platform::kOKPressed).OnModal("WAskVersions", [](QDialog& dialog) {
+            auto& versions = static_cast<WAskVersions&>(dialog);
+            versions.TFLinux->setText("1.2.0");
+            versions.TFWindows->setText("1.2.0");
+            versions.PBOk->click();
+        });
+        mw_.PBOpenApp_Action();
+        ASSERT_TRUE(ui.ScriptDone());
+        ASSERT_EQ(mw_.gEdit, 1);
+        ASSERT_EQ(mw_.AllVersions, kVersions);
+        ui.messages.clear();
+    }
+
+    struct Controls {
+        bool changeRoot, folderName, update, save;
+        bool operator==(const Controls&) const = default;
+    };
+    Controls ControlStates() const {
+        return {mw_.PBChangeMainUrl->isEnabled(), mw_.EFFolderName->isEnabled(), mw_.PBUpdate->isEnabled(),
+                mw_.PBSave->isEnabled()};
+    }
+
+    QTemporaryDir temporary_;
+    QString root_;
+    QString apps_;
+    QString bundle_;
+    fixture::BundleSpec spec_;
+    fixture::SparkleFolder sparkle_;
+    MW& mw_ = MW::Instance();
+};
+
+TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
+    ScriptedUserInteraction ui;
+    OpenTheBundle(ui);
+
+    // The release folder on the server gets a name of its own.
+    mw_.EFFolderName->setText("MyApp");
+    EXPECT_EQ(ControlStates(), (Controls{true, true, true, true}));
+    mw_.PBUpdate_Action();
+    EXPECT_EQ(ControlStates(), (Controls{true, true, false, true}));
+    EXPECT_EQ(mw_.STURLPath->text(), "https://mySite/MyApp/My_App_1.2.0.zip");
+
+    // Save 1: Info.plist into the bundle; the archive, its signature and the appcast feed.
+    const QString reportBefore = mw_.AllHints;
+    mw_.PBSave_Action();
+    ASSERT_TRUE(ui.messages.empty()) << ui.MessageTexts().join(" | ").toStdString();
+    QString plist = QString::fromUtf8(fixture::InfoPlistXml(spec_));
+    plist.replace("<dict>\n", "<dict>\n   <key>SUFeedURL</key>\n   <string>https://mySite/MyApp/XMy_App.xml</string>\n"
+                              "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n");
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plist.toUtf8());
+    EXPECT_EQ(mw_.gEdit, 2);
+    EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
+    EXPECT_EQ(mw_.AllHints, reportBefore + Hint(8) + Hint(9) + "My_App_1.2.0.zip:" + StrDone + Hint(10) + StrDone +
+                                Hint(9) + "  XMy App.xml\n" + Hint(11));
+
+    const QString archive = apps_ + "My_App_1.2.0.zip";
+    const qint64 length = QFileInfo(archive).size();
+    ASSERT_GT(length, 0);
+    const QRegularExpressionMatch signature =
+        QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
+    ASSERT_TRUE(signature.hasMatch());
+    EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_EQ(mw_.EditField1->Text(), ExpectedFirstFeed(length, signature.captured(1)));
+
+    // Save 2: the appcast feed; the second feed comes under review.
+    mw_.PBSave_Action();
+    const QByteArray firstFeed = fixture::ReadFile(apps_ + "XMy_App.xml");
+    EXPECT_EQ(firstFeed, ExpectedFirstFeed(length, signature.captured(1)).toUtf8());
+    const FeedFacts facts = ReadFeed(firstFeed);
+    EXPECT_EQ(facts.error, "");
+    EXPECT_EQ(facts.enclosureUrl, "https://mySite/MyApp/My_App_1.2.0.zip");
+    EXPECT_EQ(facts.length, QString::number(length));
+    EXPECT_EQ(facts.sparkleVersion, "1.2.0");
+    EXPECT_EQ(facts.notesLink, "https://mySite/MyApp/DescriptionMy_App.html");
+    EXPECT_TRUE(SignatureVerifies(archive, facts.signature, bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_EQ(mw_.gEdit, 3);
+    EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
+    EXPECT_EQ(mw_.EditField1->Text(), ExpectedSecondFeed(length));
+
+    // Save 3: the second feed; the release-notes page comes under review.
+    mw_.PBSave_Action();
+    const QByteArray secondFeed = fixture::ReadFile(apps_ + "My_App.xml");
+    EXPECT_EQ(secondFeed, ExpectedSecondFeed(length).toUtf8());
+    EXPECT_EQ(ReadFeed(secondFeed).error, "");
+    EXPECT_EQ(ReadFeed(secondFeed).enclosureUrl, "https://mySite/MyApp/My_App_1.2.0.zip");
+    EXPECT_EQ(mw_.gEdit, 4);
+    EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
+    EXPECT_EQ(mw_.EditField1->Text(), ExpectedPage());
+    EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + " My App.xml\n" + Hint(13) + Hint(12)));
+
+    // Save 4: the page; the release is over and the release folder opens.
+    ui.AnswerMessage(platform::kOKPressed);
+    mw_.PBSave_Action();
+    EXPECT_EQ(fixture::ReadFile(apps_ + "DescriptionMy_App.html"), ExpectedPage().toUtf8());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});
+    EXPECT_EQ(mw_.EditField1->Text(), TamselBasic::StrNextApp);
+    EXPECT_EQ(mw_.AllHints, Hint(0) + Hint(1));
+    EXPECT_EQ(ui.shownFolders, QStringList{apps_});
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(ControlStates(), (Controls{false, false, false, false}));
+    EXPECT_TRUE(mw_.PBOpenApp->isEnabled());
+}
+
+}  // namespace
