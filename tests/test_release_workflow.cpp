@@ -135,8 +135,8 @@ FeedFacts ReadFeed(const QByteArray& bytes) {
     const QString sparkle = "http://www.andymatuschak.org/xml-namespaces/sparkle";
     FeedFacts facts;
     QXmlStreamReader reader(bytes);
-    while (reader.readNextStartElement() || !reader.atEnd()) {
-        if (!reader.isStartElement()) continue;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
         if (reader.name() == u"enclosure") {
             facts.enclosureUrl = reader.attributes().value("url").toString();
             facts.length = reader.attributes().value("length").toString();
@@ -232,6 +232,8 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
         QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
     ASSERT_TRUE(signature.hasMatch());
     EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_FALSE(SignatureVerifies(bundle_ + "Contents/Info.plist", signature.captured(1),
+                                   bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.EditField1->Text(), ExpectedFirstFeed(length, signature.captured(1)));
 
     // Save 2: the appcast feed; the second feed comes under review.
@@ -239,7 +241,7 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     const QByteArray firstFeed = fixture::ReadFile(apps_ + "XMy_App.xml");
     EXPECT_EQ(firstFeed, ExpectedFirstFeed(length, signature.captured(1)).toUtf8());
     const FeedFacts facts = ReadFeed(firstFeed);
-    EXPECT_EQ(facts.error, "");
+    EXPECT_TRUE(facts.error.isEmpty()) << facts.error.toStdString();
     EXPECT_EQ(facts.enclosureUrl, "https://mySite/MyApp/My_App_1.2.0.zip");
     EXPECT_EQ(facts.length, QString::number(length));
     EXPECT_EQ(facts.sparkleVersion, "1.2.0");
@@ -253,7 +255,7 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     mw_.PBSave_Action();
     const QByteArray secondFeed = fixture::ReadFile(apps_ + "My_App.xml");
     EXPECT_EQ(secondFeed, ExpectedSecondFeed(length).toUtf8());
-    EXPECT_EQ(ReadFeed(secondFeed).error, "");
+    EXPECT_TRUE(ReadFeed(secondFeed).error.isEmpty()) << ReadFeed(secondFeed).error.toStdString();
     EXPECT_EQ(ReadFeed(secondFeed).enclosureUrl, "https://mySite/MyApp/My_App_1.2.0.zip");
     EXPECT_EQ(mw_.gEdit, 4);
     EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
