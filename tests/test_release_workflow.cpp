@@ -18,6 +18,7 @@
 #include "patcher/brisvane_ii_module.h"
 #include "patcher/main_window.h"
 #include "patcher/text_area.h"
+#include "release/archive.h"
 #include "selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
@@ -273,6 +274,28 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(ControlStates(), (Controls{false, false, false, false}));
     EXPECT_TRUE(mw_.PBOpenApp->isEnabled());
+}
+
+TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
+    ScriptedUserInteraction ui;
+    OpenTheBundle(ui);
+    release::DittoProgram = "/bin/true";  // an archiver that writes nothing
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+    mw_.PBSave_Action();
+
+    // Signing the missing archive fails too, and says so, before the compression message.
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{"Error code: 1", release::NotCorrectlySignedMessage(),
+                                              SparkleModule::StrErrorInCompression}));
+    EXPECT_EQ(mw_.gEdit, 2);
+    const QString plistText = mw_.EditField1->Text();
+    EXPECT_TRUE(plistText.contains("<key>SUFeedURL</key>"));
+    EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + "  XMy App.xml\n"));
+    EXPECT_FALSE(mw_.AllHints.contains(Hint(11)));
+
+    mw_.PBSave_Action();
+    EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), plistText.toUtf8());
+    EXPECT_EQ(mw_.gEdit, 3);
+    EXPECT_TRUE(mw_.EditField1->Text().contains("length=\"\""));
 }
 
 }  // namespace
