@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QXmlStreamReader>
-
 #include <vector>
 
 #include "patcher/main_window.h"
@@ -34,7 +33,9 @@ QString FirstFeedFromTable() {
     return Join(
         {
             {0, R"(<?xml version="1.0" encoding="utf-8"?>)", kBlank},
-            {0, R"(<rss version="2.0" xmlns:sparkle=")" + kSparkle + R"("  xmlns:dc=")" + kDublinCore + R"(">)", ""},
+            {0,
+             R"(<rss version="2.0" xmlns:sparkle=")" + kSparkle + R"("  xmlns:dc=")" + kDublinCore + R"(">)",
+             ""},
             {4, "<channel>", kBlank},
             {8, "<title>XXXXXX Changelog</title>", kBlank},
             {8, "<link>YYYYYY</link>", kBlank},
@@ -165,9 +166,11 @@ TEST(FeedExpansion, FillsTheSecondFeedOfTheWorkedExample) {
     EXPECT_EQ(lines[4], "        <title>My_App Changelog</title> ");
     EXPECT_EQ(lines[5], "        <link>https://mySite/MyApp/My_App.xml</link> ");
     EXPECT_EQ(lines[9], "            <title>My_App Version 1.2.0</title> ");
-    EXPECT_EQ(lines[10], "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> ");
-    EXPECT_EQ(lines[12], "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"123456\" "
-                         "type=\"application/octet-stream\"/> ");
+    EXPECT_EQ(lines[10],
+              "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> ");
+    EXPECT_EQ(lines[12],
+              "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"123456\" "
+              "type=\"application/octet-stream\"/> ");
     EXPECT_EQ(lines[16], "");
     EXPECT_EQ(lines[1].right(8), "http:// ");  // the namespace stays broken over two lines
 }
@@ -250,16 +253,16 @@ TEST(FeedExpansion, FeedsStayWellFormedForNamesThatAreSpecialInXml) {
 
 TEST(ReleaseNotesExpansion, ReplacesEveryOccurrenceInOrder) {
     const QString allVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
-    const QString page =
-        release::FillReleaseNotes(release::ReleaseNotesTemplate(),
-                                  release::ReleaseNotesHeading("Source of the update", "Actual site"), allVersions,
-                                  "My App");
+    const QString page = release::FillReleaseNotes(
+        release::ReleaseNotesTemplate(), release::ReleaseNotesHeading("Source of the update", "Actual site"),
+        allVersions, "My App");
     const QStringList lines = LinesOf(page);
     ASSERT_EQ(lines.size(), 19);
     EXPECT_EQ(lines[5], "  <title>" + allVersions + "</title>");
     EXPECT_EQ(lines[8], "<h3>Source of the update: Actual site</h3>");
     EXPECT_EQ(lines[9], "This is the last version of My App (" + allVersions + ").<br>");
-    EXPECT_EQ(lines[11], QString::fromUtf8("Ceci est la dernière version de My App (") + allVersions + ").<br>");
+    EXPECT_EQ(lines[11],
+              QString::fromUtf8("Ceci est la dernière version de My App (") + allVersions + ").<br>");
     EXPECT_EQ(lines[13], "Dies ist die letze Version von My App (" + allVersions + ").<br>\t");
     EXPECT_EQ(lines[18], "");
 }
@@ -273,7 +276,8 @@ TEST(ReleaseNotesExpansion, ANameTokenInTheVersionsTextIsReplacedToo) {
 
 TEST(ReleaseNotesExpansion, EscapesTheTextsButKeepsTheHeadingMarkup) {
     EXPECT_EQ(release::ReleaseNotesHeading("Source", "R&D <main>"), "<h3>Source: R&amp;D &lt;main&gt;</h3>");
-    const QString page = release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>x</h3>", "1 & 2", "A<B");
+    const QString page =
+        release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>x</h3>", "1 & 2", "A<B");
     EXPECT_EQ(LinesOf(page)[5], "  <title>1 &amp; 2</title>");
     EXPECT_EQ(LinesOf(page)[8], "<h3>x</h3>");
     EXPECT_EQ(LinesOf(page)[9], "This is the last version of A&lt;B (1 &amp; 2).<br>");

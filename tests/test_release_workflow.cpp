@@ -100,7 +100,8 @@ QString ExpectedPage() {
            ").<br>\r"
            "Last release.<br>\r" +
            QString::fromUtf8("Ceci est la dernière version de My App (") + kVersions + ").<br>\r" +
-           QString::fromUtf8("Dernière version<br>\r") + "Dies ist die letze Version von My App (" + kVersions +
+           QString::fromUtf8("Dernière version<br>\r") + "Dies ist die letze Version von My App (" +
+           kVersions +
            ").<br>\t\r"
            "Letze Version\r"
            "<br>\r"
@@ -118,8 +119,8 @@ bool SignatureVerifies(const QString& archive, const QString& signatureBase64, c
     if (!digest.waitForFinished(-1) || digest.exitCode() != 0) return false;
     fixture::WriteFile(workFolder + "digest.bin", digest.readAllStandardOutput());
     QProcess verify;
-    verify.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature", workFolder + "signature.der",
-                             workFolder + "digest.bin"});
+    verify.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature",
+                             workFolder + "signature.der", workFolder + "digest.bin"});
     return verify.waitForFinished(-1) && verify.exitCode() == 0;
 }
 
@@ -152,7 +153,7 @@ FeedFacts ReadFeed(const QByteArray& bytes) {
 }
 
 class ReleaseWorkflow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TamselBasic::Langage = 0;
         TamselBasic::SetLangage();
@@ -171,12 +172,14 @@ protected:
 
     // Opens the bundle and answers the workflow until the Info.plist text is under review.
     void OpenTheBundle(ScriptedUserInteraction& ui) {
-        ui.ChooseItem(bundle_).AnswerMessage(platform::kOKPressed).OnModal("WAskVersions", [](QDialog& dialog) {
-            auto& versions = static_cast<WAskVersions&>(dialog);
-            versions.TFLinux->setText("1.2.0");
-            versions.TFWindows->setText("1.2.0");
-            versions.PBOk->click();
-        });
+        ui.ChooseItem(bundle_)
+            .AnswerMessage(platform::kOKPressed)
+            .OnModal("WAskVersions", [](QDialog& dialog) {
+                auto& versions = static_cast<WAskVersions&>(dialog);
+                versions.TFLinux->setText("1.2.0");
+                versions.TFWindows->setText("1.2.0");
+                versions.PBOk->click();
+            });
         mw_.PBOpenApp_Action();
         ASSERT_TRUE(ui.ScriptDone());
         ASSERT_EQ(mw_.gEdit, 1);
@@ -218,13 +221,14 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     mw_.PBSave_Action();
     ASSERT_TRUE(ui.messages.empty()) << ui.MessageTexts().join(" | ").toStdString();
     QString plist = QString::fromUtf8(fixture::InfoPlistXml(spec_));
-    plist.replace("<dict>\n", "<dict>\n   <key>SUFeedURL</key>\n   <string>https://mySite/MyApp/XMy_App.xml</string>\n"
-                              "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n");
+    plist.replace("<dict>\n",
+                  "<dict>\n   <key>SUFeedURL</key>\n   <string>https://mySite/MyApp/XMy_App.xml</string>\n"
+                  "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n");
     EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plist.toUtf8());
     EXPECT_EQ(mw_.gEdit, 2);
     EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
-    EXPECT_EQ(mw_.AllHints, reportBefore + Hint(8) + Hint(9) + "My_App_1.2.0.zip:" + StrDone + Hint(10) + StrDone +
-                                Hint(9) + "  XMy App.xml\n" + Hint(11));
+    EXPECT_EQ(mw_.AllHints, reportBefore + Hint(8) + Hint(9) + "My_App_1.2.0.zip:" + StrDone + Hint(10) +
+                                StrDone + Hint(9) + "  XMy App.xml\n" + Hint(11));
 
     const QString archive = apps_ + "My_App_1.2.0.zip";
     const qint64 length = QFileInfo(archive).size();
@@ -232,7 +236,8 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     const QRegularExpressionMatch signature =
         QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
     ASSERT_TRUE(signature.hasMatch());
-    EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_TRUE(
+        SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_FALSE(SignatureVerifies(bundle_ + "Contents/Info.plist", signature.captured(1),
                                    bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.EditField1->Text(), ExpectedFirstFeed(length, signature.captured(1)));
@@ -247,7 +252,8 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(facts.length, QString::number(length));
     EXPECT_EQ(facts.sparkleVersion, "1.2.0");
     EXPECT_EQ(facts.notesLink, "https://mySite/MyApp/DescriptionMy_App.html");
-    EXPECT_TRUE(SignatureVerifies(archive, facts.signature, bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_TRUE(
+        SignatureVerifies(archive, facts.signature, bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.gEdit, 3);
     EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
     EXPECT_EQ(mw_.EditField1->Text(), ExpectedSecondFeed(length));
@@ -280,7 +286,9 @@ TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
     ScriptedUserInteraction ui;
     OpenTheBundle(ui);
     release::DittoProgram = "/bin/true";  // an archiver that writes nothing
-    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+    ui.AnswerMessage(platform::kOKPressed)
+        .AnswerMessage(platform::kOKPressed)
+        .AnswerMessage(platform::kOKPressed);
     mw_.PBSave_Action();
 
     // Signing the missing archive fails too, and says so, before the compression message.

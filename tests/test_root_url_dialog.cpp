@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-
 #include <ostream>
 #include <utility>
 #include <vector>

@@ -33,12 +33,14 @@ void Write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QString WriteError(int code) { return TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code); }
+QString WriteError(int code) {
+    return TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code);
+}
 
 // A main window in the middle of a release of "My App" 1.2.0 whose release folder is a fresh
 // temporary folder.
 class Saving : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TamselBasic::SetLangage();
         ASSERT_TRUE(folder_.isValid());
@@ -177,19 +179,26 @@ TEST_F(Saving, TheSecondFeedIsWrittenAndTheReleaseNotesPageComesUnderReview) {
               "<head>\r"
               "  <meta content=\"text/html; charset=UTF-8\"\r"
               "  http-equiv=\"content-type\">\r"
-              "  <title>" + versions + "</title>\r"
-              "</head>\r"
-              "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
-              "<h3>" + TamselBasic::StrUpDateSource + ": Actual site</h3>\r"
-              "This is the last version of My App (" + versions + ").<br>\r"
-              "Last release.<br>\r" +
-              QString::fromUtf8("Ceci est la dernière version de My App (") + versions + ").<br>\r" +
-              QString::fromUtf8("Dernière version<br>\r") +
-              "Dies ist die letze Version von My App (" + versions + ").<br>\t\r"
-              "Letze Version\r"
-              "<br>\r"
-              "</body>\r"
-              "</html>\r");
+              "  <title>" +
+                  versions +
+                  "</title>\r"
+                  "</head>\r"
+                  "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
+                  "<h3>" +
+                  TamselBasic::StrUpDateSource +
+                  ": Actual site</h3>\r"
+                  "This is the last version of My App (" +
+                  versions +
+                  ").<br>\r"
+                  "Last release.<br>\r" +
+                  QString::fromUtf8("Ceci est la dernière version de My App (") + versions + ").<br>\r" +
+                  QString::fromUtf8("Dernière version<br>\r") + "Dies ist die letze Version von My App (" +
+                  versions +
+                  ").<br>\t\r"
+                  "Letze Version\r"
+                  "<br>\r"
+                  "</body>\r"
+                  "</html>\r");
     EXPECT_TRUE(mw_.AllHints.endsWith(Brisvane_II_Module::StrHint.value(12)));
     EXPECT_FALSE(mw_.PBUpdate->isEnabled());
     EXPECT_TRUE(mw_.PBSave->isEnabled());
@@ -264,7 +273,7 @@ TEST(FolderName, EditingEnablesUpdateOnlyOnceTheBundleIsReady) {
 }
 
 class ChangeRoot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TamselBasic::SetLangage();
         app_.RootAdr = {"a.com/", "b.com/"};
@@ -314,10 +323,11 @@ TEST_F(ChangeRoot, InTheInfoPlistStageTheFeedAddressAndTheSettingsFileChangeAtOn
     });
     mw.PBChangeMainUrl_Action();
 
-    EXPECT_EQ(mw.EditField1->Text(),
-              "<plist>\n<dict>\n   <key>SUFeedURL</key>\n   <string>https://b.com/MyApp/XMy_App.xml</string>\n"
-              "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n\t<key>CFBundleName</key>\n"
-              "</dict>\n</plist>\n");
+    EXPECT_EQ(
+        mw.EditField1->Text(),
+        "<plist>\n<dict>\n   <key>SUFeedURL</key>\n   <string>https://b.com/MyApp/XMy_App.xml</string>\n"
+        "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n\t<key>CFBundleName</key>\n"
+        "</dict>\n</plist>\n");
     EXPECT_EQ(mw.STURLPath->text(), "https://b.com/MyApp/My_App_1.2.0.zip");
     EXPECT_EQ(TamselBasic::ServerNickName, "B");
     QFile settings(app_.PrefFile);
@@ -348,7 +358,8 @@ TEST_F(ChangeRoot, AnEmptyListLeavesTheRootInUse) {
     app_.RootAdr.clear();
     app_.NickName.clear();
     ScriptedUserInteraction ui;
-    ui.OnModal("DlgRootUrlChange", [](QDialog& shown) { static_cast<DlgRootUrlChange&>(shown).PBOk->click(); });
+    ui.OnModal("DlgRootUrlChange",
+               [](QDialog& shown) { static_cast<DlgRootUrlChange&>(shown).PBOk->click(); });
     MW::Instance().PBChangeMainUrl_Action();
     EXPECT_TRUE(app_.RootAdr.isEmpty());
     EXPECT_EQ(TamselBasic::StrBBB, "a.com/");

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
-
 #include <algorithm>
 
 DlgRootUrlChange& DlgRootUrlChange::Instance() {
@@ -22,8 +21,8 @@ DlgRootUrlChange& DlgRootUrlChange::Instance() {
 }
 
 DlgRootUrlChange::DlgRootUrlChange()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMinimizeButtonHint) {
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setObjectName("DlgRootUrlChange");
     setWindowTitle("Changement d'url racine");
     setModal(true);
@@ -63,7 +62,8 @@ DlgRootUrlChange::DlgRootUrlChange()
 
     LBRoot->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    connect(LBRoot, &QTableWidget::cellPressed, this, [this](int row, int column) { LBRoot_CellClick(row, column); });
+    connect(LBRoot, &QTableWidget::cellPressed, this,
+            [this](int row, int column) { LBRoot_CellClick(row, column); });
     connect(PBAdd, &QPushButton::clicked, this, [this] { PBAdd_Action(); });
     connect(PBDelete, &QPushButton::clicked, this, [this] { PBDelete_Action(); });
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });

@@ -37,8 +37,8 @@ QString SecondFeedTemplate() {
     const qsizetype afterScheme = kSparkleNamespace.indexOf(QStringLiteral("//")) + 2;
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?> \r") +
            QStringLiteral("<rss version=\"2.0\" xmlns:dc=\"") + kDublinCoreNamespace +
-           QStringLiteral("\" xmlns:sparkle=\"") + kSparkleNamespace.left(afterScheme) + QStringLiteral(" \r") +
-           kSparkleNamespace.mid(afterScheme) + QStringLiteral("\"> \r") +
+           QStringLiteral("\" xmlns:sparkle=\"") + kSparkleNamespace.left(afterScheme) +
+           QStringLiteral(" \r") + kSparkleNamespace.mid(afterScheme) + QStringLiteral("\"> \r") +
            QStringLiteral(
                "    <channel> \r"
                "        <title>XXXXXX Changelog</title> \r"
@@ -49,7 +49,8 @@ QString SecondFeedTemplate() {
                "            <title>VVVVVV</title> \r"
                "            <description>DDDDDD</description> \r"
                "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
-               "            <enclosure url=\"ZZZZZZ\" length=\"LLLLLL\" type=\"application/octet-stream\"/> \r"
+               "            <enclosure url=\"ZZZZZZ\" length=\"LLLLLL\" "
+               "type=\"application/octet-stream\"/> \r"
                "        </item> \r"
                "    </channel> \r"
                "</rss> \r");

@@ -11,7 +11,8 @@ namespace release {
 
 // Namespace identifiers of the appcast format. Feed readers compare them to the letter, so they keep
 // their original "http://" scheme.
-inline const QString kSparkleNamespace = QStringLiteral("http://www.andymatuschak.org/xml-namespaces/sparkle");
+inline const QString kSparkleNamespace =
+    QStringLiteral("http://www.andymatuschak.org/xml-namespaces/sparkle");
 inline const QString kDublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
 
 QString FirstFeedTemplate();     // the appcast feed

@@ -1,7 +1,6 @@
 #include "release/release_texts.h"
 
 #include <QTextEdit>
-
 #include <initializer_list>
 #include <utility>
 
@@ -97,7 +96,8 @@ void MakeFirstFeed(MW& mw) {
     mw.AddText(StrDone, false);
     mw.AddText(StrHint.value(9) + "  X" + mw.PrgName + ".xml" + text::kLineEnd, false);
     if (!mw.LLLLLLChange.isEmpty()) {
-        mw.EditField1->SetText(release::FillFirstFeed(mw.EFXMLMod2->Text(), FeedValuesOf(mw), mw.Version, signature));
+        mw.EditField1->SetText(
+            release::FillFirstFeed(mw.EFXMLMod2->Text(), FeedValuesOf(mw), mw.Version, signature));
         mw.AddText(StrHint.value(11), true);
     } else {
         platform::ShowMessage(SparkleModule::StrErrorInCompression);
@@ -136,9 +136,16 @@ void MW::ComputePlaceholderValues(const QString& base) {
 
 void MW::GenerateReleaseText() {
     switch (gEdit) {
-        case 2: MakeFirstFeed(*this); break;
-        case 3: MakeSecondFeed(*this); break;
-        case 4: MakeReleaseNotes(*this); break;
-        default: break;
+        case 2:
+            MakeFirstFeed(*this);
+            break;
+        case 3:
+            MakeSecondFeed(*this);
+            break;
+        case 4:
+            MakeReleaseNotes(*this);
+            break;
+        default:
+            break;
     }
 }

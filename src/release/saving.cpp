@@ -81,7 +81,8 @@ void MW::PBSave_Action() {
             gEdit = 1;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
