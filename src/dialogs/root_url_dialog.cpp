@@ -1,23 +1,16 @@
 #include "dialogs/root_url_dialog.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
+
 #include <algorithm>
 
+#include "app/single_instance.h"
+
 DlgRootUrlChange& DlgRootUrlChange::Instance() {
-    // Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
-    static DlgRootUrlChange* instance = nullptr;
-    if (instance == nullptr) {
-        instance = new DlgRootUrlChange();
-        qAddPostRoutine([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return *instance;
+    return SingleInstance<DlgRootUrlChange>::Get([] { return new DlgRootUrlChange(); });
 }
 
 DlgRootUrlChange::DlgRootUrlChange()

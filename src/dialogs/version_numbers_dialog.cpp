@@ -1,25 +1,16 @@
 #include "dialogs/version_numbers_dialog.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/single_instance.h"
 #include "l10n/tamsel_basic.h"
 #include "patcher/main_window.h"
 
 WAskVersions& WAskVersions::Instance() {
-    // Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
-    static WAskVersions* instance = nullptr;
-    if (instance == nullptr) {
-        instance = new WAskVersions();
-        qAddPostRoutine([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return *instance;
+    return SingleInstance<WAskVersions>::Get([] { return new WAskVersions(); });
 }
 
 WAskVersions::WAskVersions() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {

@@ -2,28 +2,13 @@
 
 #include <QTextEdit>
 
-#include <QCoreApplication>
-
-namespace {
-// Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
-WInfos*& Holder() {
-    static WInfos* instance = nullptr;
-    return instance;
-}
-}  // namespace
+#include "app/single_instance.h"
 
 WInfos& WInfos::Instance() {
-    if (Holder() == nullptr) {
-        Holder() = new WInfos();
-        qAddPostRoutine([] {
-            delete Holder();
-            Holder() = nullptr;
-        });
-    }
-    return *Holder();
+    return SingleInstance<WInfos>::Get([] { return new WInfos(); });
 }
 
-bool WInfos::Exists() { return Holder() != nullptr; }
+bool WInfos::Exists() { return SingleInstance<WInfos>::Exists(); }
 
 WInfos::WInfos() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setObjectName("WInfos");

@@ -8,21 +8,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include <QCoreApplication>
-
 #include "app/app.h"
+#include "app/single_instance.h"
 #include "dialogs/main_menu_bar.h"
 #include "patcher/info_window.h"
 #include "patcher/text_area.h"
 #include "release/release_templates.h"
 
 namespace {
-
-// Created on first use; destroyed with the application object of Qt, before Qt itself goes away.
-MW*& Holder() {
-    static MW* instance = nullptr;
-    return instance;
-}
 
 void SetTextSize(QWidget* widget, int points) {
     QFont font = widget->font();
@@ -36,17 +29,10 @@ int RightEdge(const QWidget* w) { return w->x() + w->width(); }
 }  // namespace
 
 MW& MW::Instance() {
-    if (Holder() == nullptr) {
-        Holder() = new MW();
-        qAddPostRoutine([] {
-            delete Holder();
-            Holder() = nullptr;
-        });
-    }
-    return *Holder();
+    return SingleInstance<MW>::Get([] { return new MW(); });
 }
 
-bool MW::Exists() { return Holder() != nullptr; }
+bool MW::Exists() { return SingleInstance<MW>::Exists(); }
 
 MW::MW()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
