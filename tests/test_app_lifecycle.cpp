@@ -141,6 +141,21 @@ TEST(Quitting, ClosingTheMainWindowQuitsUnlessTheUserCancels) {
     EXPECT_EQ(ui.quitRequests, 1);
 }
 
+TEST(Quitting, TheClosingProcedureRunsOnceWhenTheQuitClosesTheWindows) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kNoPressed);
+    App& app = App::Instance();
+    app.SomeThingHasChanged = true;
+    MW& mw = MW::Instance();
+    mw.show();
+
+    ASSERT_TRUE(app.RequestQuit());
+    // Ending the event loop closes every window, the main window included: no second question.
+    EXPECT_TRUE(mw.close());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.quitRequests, 1);
+}
+
 }  // namespace
 
 namespace {

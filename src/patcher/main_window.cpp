@@ -164,7 +164,9 @@ void MW::AddText(const QString& text, bool highlight) {
 
 void MW::closeEvent(QCloseEvent* event) {
     // Closing the main window quits the program; the window stays only when the user cancels the quit.
-    if (App::Instance().RequestQuit()) {
+    // Once a quit was accepted, ending the event loop closes the windows: the closing procedure has run.
+    App& app = App::Instance();
+    if (app.Quitter || app.RequestQuit()) {
         event->accept();
     } else {
         event->ignore();
