@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include "app/app.h"
 #include "dialogs/main_menu_bar.h"
+#include "patcher/info_window.h"
 #include "patcher/main_window.h"
 #include "patcher/text_area.h"
 #include "support/scripted_user_interaction.h"
@@ -60,6 +62,18 @@ TEST(MenuBar, HasTheMenusItemsCaptionsAndShortcutsInOrder) {
             EXPECT_TRUE(actions[i]->isEnabled());
         }
     }
+}
+
+TEST(MenuBar, TheQuitShortcutWorksFromTheInformationWindowToo) {
+    ScriptedUserInteraction ui;
+    MW::Instance().show();
+    WInfos& infos = WInfos::Instance();
+    infos.show();
+    QApplication::setActiveWindow(&infos);
+    ASSERT_EQ(QApplication::activeWindow(), &infos);
+
+    QTest::keyClick(&infos, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(ui.quitRequests, 1);
 }
 
 TEST(MenuBar, TheMainWindowUsesTheSharedMenuBar) {

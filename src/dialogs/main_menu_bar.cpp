@@ -24,6 +24,8 @@ void AddItems(QMenu* menu, std::initializer_list<ItemSpec> items) {
         action->setObjectName(spec.name);
         if (spec.caption == "-") action->setSeparator(true);
         action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        // As with a menu bar at the top of the screen, the shortcuts work from every window of the program.
+        action->setShortcutContext(Qt::ApplicationShortcut);
         action->setMenuRole(spec.role);
         action->setEnabled(true);
     }
