@@ -16,12 +16,14 @@
 #include "dialogs/version_numbers_dialog.h"
 #include "l10n/tamsel_basic.h"
 #include "patcher/brisvane_ii_module.h"
+#include "patcher/info_window.h"
 #include "patcher/main_window.h"
 #include "patcher/text_area.h"
 #include "release/archive.h"
 #include "selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
 #include "support/release_expectations.h"
+#include "support/report_styles.h"
 #include "support/scripted_user_interaction.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -30,6 +32,10 @@ namespace {
 
 using Brisvane_II_Module::StrDone;
 QString Hint(int i) { return Brisvane_II_Module::StrHint.value(i); }
+
+// The report's red text: the piece of the last highlighted write, when nothing plain came after it.
+QStringList RedInReport() { return report::RedPieces(WInfos::Instance().EFText); }
+QStringList OneLine(const QString& hint) { return {hint.chopped(1)}; }  // without its line end
 
 // Checks the signature with the openssl command, independently of the program's own check: DSA over
 // the SHA-1 digest of the archive.
@@ -142,6 +148,7 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
     EXPECT_EQ(mw_.AllHints, reportBefore + Hint(8) + Hint(9) + "My_App_1.2.0.zip:" + StrDone + Hint(10) +
                                 StrDone + Hint(9) + "  XMy App.xml\n" + Hint(11));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(11)));
 
     const QString archive = apps_ + "My_App_1.2.0.zip";
     const qint64 length = QFileInfo(archive).size();
@@ -170,6 +177,7 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(mw_.gEdit, 3);
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
     EXPECT_EQ(mw_.EditField1->Text(), expected::SecondFeed(QString::number(length)));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(13)));
 
     // Save 3: the second feed; the release-notes page comes under review.
     mw_.PBSave_Action();
@@ -181,6 +189,7 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
     EXPECT_EQ(mw_.EditField1->Text(), expected::ReleaseNotesPage("Source of the update", "Actual site"));
     EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + " My App.xml\n" + Hint(13) + Hint(12)));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(12)));
 
     // Save 4: the page; the release is over and the release folder opens.
     ui.AnswerMessage(platform::kOKPressed);
@@ -190,6 +199,7 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});
     EXPECT_EQ(mw_.EditField1->Text(), TamselBasic::StrNextApp);
     EXPECT_EQ(mw_.AllHints, Hint(0) + Hint(1));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(1)));
     EXPECT_EQ(ui.shownFolders, QStringList{apps_});
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, false}));
@@ -213,6 +223,7 @@ TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
     EXPECT_TRUE(plistText.contains("<key>SUFeedURL</key>"));
     EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + "  XMy App.xml\n"));
     EXPECT_FALSE(mw_.AllHints.contains(Hint(11)));
+    EXPECT_TRUE(RedInReport().isEmpty());
 
     mw_.PBSave_Action();
     EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), plistText.toUtf8());
