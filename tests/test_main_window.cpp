@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QTextEdit>
 
 #include "app/app.h"
 #include "patcher/info_window.h"
 #include "patcher/main_window.h"
 #include "patcher/text_area.h"
+#include "support/report_styles.h"
 
 namespace {
 
@@ -74,39 +74,9 @@ TEST(MainWindow, StartsWithTheDesignStateOfEveryControl) {
     EXPECT_EQ(mw.PBOpenApp->nextInFocusChain(), mw.EditField1);
 }
 
-// The styled ranges of the report: each piece of text with its colour and size.
-struct StyledRun {
-    QString text;
-    QColor colour;
-    int size;
-};
-
-std::vector<StyledRun> Runs(const QTextEdit* edit) {
-    std::vector<StyledRun> runs;
-    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const int size = format.hasProperty(QTextFormat::FontPointSize)
-                                 ? static_cast<int>(format.fontPointSize())
-                                 : edit->font().pointSize();
-            const QColor colour =
-                format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(Qt::black);
-            runs.push_back({fragment.text(), colour, size});
-        }
-    }
-    return runs;
-}
-
-QStringList RedPieces(const QTextEdit* edit) {
-    QStringList red;
-    for (const StyledRun& run : Runs(edit)) {
-        if (run.colour == QColor(0xFF, 0, 0)) red << run.text;
-        if (run.colour == QColor(0xFF, 0, 0)) EXPECT_EQ(run.size, 12);
-        else EXPECT_EQ(run.size, 10);
-    }
-    return red;
-}
+using report::RedPieces;
+using report::Runs;
+using report::StyledRun;
 
 TEST(AddText, AppendsToTheReportAndHighlightsInRedAtSizeTwelve) {
     MW& mw = MW::Instance();

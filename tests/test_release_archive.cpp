@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -139,25 +140,47 @@ TEST_F(ReleaseArchiveTest, AnArchiveLeftByAnEarlierRunIsNotReleasedWhenTheToolFa
     EXPECT_FALSE(QFile::exists(folder + "My_App_1.2.0.zip"));
 }
 
+QProgressDialog* VisibleProgressWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(widget);
+        if (progress != nullptr && progress->isVisible()) return progress;
+    }
+    return nullptr;
+}
+
 TEST(ProgressWindow, IsModalAndFollowsTheTask) {
     platform::QtUserInteraction ui;
-    const auto dialog = [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (progress != nullptr && progress->isVisible()) return progress;
-        }
-        return static_cast<QProgressDialog*>(nullptr);
-    };
     ui.BeginProgress("Archiving");
-    ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->labelText(), "Archiving");
-    EXPECT_EQ(dialog()->windowModality(), Qt::ApplicationModal);
+    QProgressDialog* dialog = VisibleProgressWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(), "Archiving");
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     ui.SetProgress(250, 1000);
-    EXPECT_EQ(dialog()->value() * 4, dialog()->maximum());
+    EXPECT_EQ(dialog->value() * 4, dialog->maximum());
     ui.SetProgress(0, 0);  // unknown: a busy bar
-    EXPECT_EQ(dialog()->maximum(), 0);
+    EXPECT_EQ(dialog->maximum(), 0);
     ui.EndProgress();
-    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(VisibleProgressWindow(), nullptr);
+}
+
+TEST(ProgressWindow, StaysUpUntilTheTaskEnds) {
+    // Once hidden it would no longer hold the other windows off, and Save or Open could start again
+    // in the middle of the archive.
+    platform::QtUserInteraction ui;
+    ui.BeginProgress("Archiving");
+    QProgressDialog* dialog = VisibleProgressWindow();
+    ASSERT_NE(dialog, nullptr);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &escape);
+    EXPECT_EQ(VisibleProgressWindow(), dialog);
+    dialog->close();  // the close box
+    ui.SetProgress(1, 2);
+    EXPECT_EQ(VisibleProgressWindow(), dialog);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+
+    ui.EndProgress();
+    EXPECT_EQ(VisibleProgressWindow(), nullptr);
 }
 
 }  // namespace

@@ -16,11 +16,14 @@
 #include "dialogs/version_numbers_dialog.h"
 #include "l10n/tamsel_basic.h"
 #include "patcher/brisvane_ii_module.h"
+#include "patcher/info_window.h"
 #include "patcher/main_window.h"
 #include "patcher/text_area.h"
 #include "release/archive.h"
 #include "selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
+#include "support/release_expectations.h"
+#include "support/report_styles.h"
 #include "support/scripted_user_interaction.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -30,84 +33,9 @@ namespace {
 using Brisvane_II_Module::StrDone;
 QString Hint(int i) { return Brisvane_II_Module::StrHint.value(i); }
 
-const QString kVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
-
-QString ExpectedFirstFeed(qint64 length, const QString& signature) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?> \r"
-           "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"  "
-           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\r"
-           "    <channel> \r"
-           "        <title>My_App Changelog</title> \r"
-           "        <link>https://mySite/MyApp/XMy_App.xml</link> \r"
-           "        <description>Most recent changes with links to updates.</description> \r"
-           "        <language>en</language> \r"
-           "        <item> \r"
-           "            <title>My_App Version 1.2.0</title> \r"
-           "            <sparkle:releaseNotesLink>\r"
-           "               https://mySite/MyApp/DescriptionMy_App.html\r"
-           "            </sparkle:releaseNotesLink>\r"
-           "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
-           "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\"\r"
-           "            sparkle:version=\"1.2.0\"\r"
-           "            length=\"" +
-           QString::number(length) +
-           "\" \r"
-           "            type=\"application/octet-stream\" \r"
-           "            sparkle:dsaSignature=\"" +
-           signature +
-           "\"/> \r"
-           "        </item> \r"
-           "    </channel> \r"
-           "</rss> \r"
-           "\r";
-}
-
-QString ExpectedSecondFeed(qint64 length) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?> \r"
-           "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:sparkle=\"http:// \r"
-           "www.andymatuschak.org/xml-namespaces/sparkle\"> \r"
-           "    <channel> \r"
-           "        <title>My_App Changelog</title> \r"
-           "        <link>https://mySite/MyApp/My_App.xml</link> \r"
-           "        <description>Most recent changes with links to updates.</description> \r"
-           "        <language>en</language> \r"
-           "        <item> \r"
-           "            <title>My_App Version 1.2.0</title> \r"
-           "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> \r"
-           "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
-           "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"" +
-           QString::number(length) +
-           "\" type=\"application/octet-stream\"/> \r"
-           "        </item> \r"
-           "    </channel> \r"
-           "</rss> \r";
-}
-
-QString ExpectedPage() {
-    return "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"
-           "<html>\r"
-           "<head>\r"
-           "  <meta content=\"text/html; charset=UTF-8\"\r"
-           "  http-equiv=\"content-type\">\r"
-           "  <title>" +
-           kVersions +
-           "</title>\r"
-           "</head>\r"
-           "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
-           "<h3>Source of the update: Actual site</h3>\r"
-           "This is the last version of My App (" +
-           kVersions +
-           ").<br>\r"
-           "Last release.<br>\r" +
-           QString::fromUtf8("Ceci est la dernière version de My App (") + kVersions + ").<br>\r" +
-           QString::fromUtf8("Dernière version<br>\r") + "Dies ist die letze Version von My App (" +
-           kVersions +
-           ").<br>\t\r"
-           "Letze Version\r"
-           "<br>\r"
-           "</body>\r"
-           "</html>\r";
-}
+// The report's red text: the piece of the last highlighted write, when nothing plain came after it.
+QStringList RedInReport() { return report::RedPieces(WInfos::Instance().EFText); }
+QStringList OneLine(const QString& hint) { return {hint.chopped(1)}; }  // without its line end
 
 // Checks the signature with the openssl command, independently of the program's own check: DSA over
 // the SHA-1 digest of the archive.
@@ -183,17 +111,8 @@ class ReleaseWorkflow : public ::testing::Test {
         mw_.PBOpenApp_Action();
         ASSERT_TRUE(ui.ScriptDone());
         ASSERT_EQ(mw_.gEdit, 1);
-        ASSERT_EQ(mw_.AllVersions, kVersions);
+        ASSERT_EQ(mw_.AllVersions, expected::kAllVersions);
         ui.messages.clear();
-    }
-
-    struct Controls {
-        bool changeRoot, folderName, update, save;
-        bool operator==(const Controls&) const = default;
-    };
-    Controls ControlStates() const {
-        return {mw_.PBChangeMainUrl->isEnabled(), mw_.EFFolderName->isEnabled(), mw_.PBUpdate->isEnabled(),
-                mw_.PBSave->isEnabled()};
     }
 
     QTemporaryDir temporary_;
@@ -211,9 +130,9 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
 
     // The release folder on the server gets a name of its own.
     mw_.EFFolderName->setText("MyApp");
-    EXPECT_EQ(ControlStates(), (Controls{true, true, true, true}));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{true, true, true, true}));
     mw_.PBUpdate_Action();
-    EXPECT_EQ(ControlStates(), (Controls{true, true, false, true}));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{true, true, false, true}));
     EXPECT_EQ(mw_.STURLPath->text(), "https://mySite/MyApp/My_App_1.2.0.zip");
 
     // Save 1: Info.plist into the bundle; the archive, its signature and the appcast feed.
@@ -226,9 +145,10 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
                   "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n");
     EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plist.toUtf8());
     EXPECT_EQ(mw_.gEdit, 2);
-    EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
     EXPECT_EQ(mw_.AllHints, reportBefore + Hint(8) + Hint(9) + "My_App_1.2.0.zip:" + StrDone + Hint(10) +
                                 StrDone + Hint(9) + "  XMy App.xml\n" + Hint(11));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(11)));
 
     const QString archive = apps_ + "My_App_1.2.0.zip";
     const qint64 length = QFileInfo(archive).size();
@@ -240,12 +160,12 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
         SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_FALSE(SignatureVerifies(bundle_ + "Contents/Info.plist", signature.captured(1),
                                    bundle_ + "Contents/Resources/dsa_pub.pem", root_));
-    EXPECT_EQ(mw_.EditField1->Text(), ExpectedFirstFeed(length, signature.captured(1)));
+    EXPECT_EQ(mw_.EditField1->Text(), expected::FirstFeed(QString::number(length), signature.captured(1)));
 
     // Save 2: the appcast feed; the second feed comes under review.
     mw_.PBSave_Action();
     const QByteArray firstFeed = fixture::ReadFile(apps_ + "XMy_App.xml");
-    EXPECT_EQ(firstFeed, ExpectedFirstFeed(length, signature.captured(1)).toUtf8());
+    EXPECT_EQ(firstFeed, expected::FirstFeed(QString::number(length), signature.captured(1)).toUtf8());
     const FeedFacts facts = ReadFeed(firstFeed);
     EXPECT_TRUE(facts.error.isEmpty()) << facts.error.toStdString();
     EXPECT_EQ(facts.enclosureUrl, "https://mySite/MyApp/My_App_1.2.0.zip");
@@ -255,30 +175,34 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_TRUE(
         SignatureVerifies(archive, facts.signature, bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.gEdit, 3);
-    EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
-    EXPECT_EQ(mw_.EditField1->Text(), ExpectedSecondFeed(length));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
+    EXPECT_EQ(mw_.EditField1->Text(), expected::SecondFeed(QString::number(length)));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(13)));
 
     // Save 3: the second feed; the release-notes page comes under review.
     mw_.PBSave_Action();
     const QByteArray secondFeed = fixture::ReadFile(apps_ + "My_App.xml");
-    EXPECT_EQ(secondFeed, ExpectedSecondFeed(length).toUtf8());
+    EXPECT_EQ(secondFeed, expected::SecondFeed(QString::number(length)).toUtf8());
     EXPECT_TRUE(ReadFeed(secondFeed).error.isEmpty()) << ReadFeed(secondFeed).error.toStdString();
     EXPECT_EQ(ReadFeed(secondFeed).enclosureUrl, "https://mySite/MyApp/My_App_1.2.0.zip");
     EXPECT_EQ(mw_.gEdit, 4);
-    EXPECT_EQ(ControlStates(), (Controls{false, false, false, true}));
-    EXPECT_EQ(mw_.EditField1->Text(), ExpectedPage());
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
+    EXPECT_EQ(mw_.EditField1->Text(), expected::ReleaseNotesPage("Source of the update", "Actual site"));
     EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + " My App.xml\n" + Hint(13) + Hint(12)));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(12)));
 
     // Save 4: the page; the release is over and the release folder opens.
     ui.AnswerMessage(platform::kOKPressed);
     mw_.PBSave_Action();
-    EXPECT_EQ(fixture::ReadFile(apps_ + "DescriptionMy_App.html"), ExpectedPage().toUtf8());
+    EXPECT_EQ(fixture::ReadFile(apps_ + "DescriptionMy_App.html"),
+              expected::ReleaseNotesPage("Source of the update", "Actual site").toUtf8());
     EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});
     EXPECT_EQ(mw_.EditField1->Text(), TamselBasic::StrNextApp);
     EXPECT_EQ(mw_.AllHints, Hint(0) + Hint(1));
+    EXPECT_EQ(RedInReport(), OneLine(Hint(1)));
     EXPECT_EQ(ui.shownFolders, QStringList{apps_});
     EXPECT_EQ(mw_.gEdit, 1);
-    EXPECT_EQ(ControlStates(), (Controls{false, false, false, false}));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, false}));
     EXPECT_TRUE(mw_.PBOpenApp->isEnabled());
 }
 
@@ -299,6 +223,7 @@ TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
     EXPECT_TRUE(plistText.contains("<key>SUFeedURL</key>"));
     EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + "  XMy App.xml\n"));
     EXPECT_FALSE(mw_.AllHints.contains(Hint(11)));
+    EXPECT_TRUE(RedInReport().isEmpty());
 
     mw_.PBSave_Action();
     EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), plistText.toUtf8());

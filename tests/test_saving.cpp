@@ -15,6 +15,7 @@
 #include "patcher/text_area.h"
 #include "release/release_templates.h"
 #include "selfupdate/sparkle_module.h"
+#include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -49,22 +50,12 @@ class Saving : public ::testing::Test {
         mw_.PrgName = "My App";
         mw_.PrgNameSS = "My_App";
         mw_.Version = "1.2.0";
-        mw_.AllVersions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
+        mw_.AllVersions = expected::kAllVersions;
         mw_.EFFolderName->setText("MyApp");
         TamselBasic::StrBBB = "mySite/";
         TamselBasic::ServerNickName = "Actual site";
         mw_.LLLLLLChange = "123456";
         mw_.PBSave->setEnabled(true);
-    }
-
-    // The state of the four controls that the release switches on and off.
-    struct Controls {
-        bool changeRoot, folderName, update, save;
-        bool operator==(const Controls&) const = default;
-    };
-    Controls ControlStates() const {
-        return {mw_.PBChangeMainUrl->isEnabled(), mw_.EFFolderName->isEnabled(), mw_.PBUpdate->isEnabled(),
-                mw_.PBSave->isEnabled()};
     }
 
     QTemporaryDir folder_;
@@ -90,7 +81,7 @@ TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWho
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(Contents(plist), "old contents\n");
     EXPECT_EQ(mw_.EditField1->Text(), "<plist>\n<dict>\n</dict>\n</plist>\n");
-    EXPECT_EQ(ControlStates(), (Controls{true, true, true, true}));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{true, true, true, true}));
     EXPECT_EQ(QDir(release_).entryList(QDir::Files), QStringList{QString(250, 'p')});
 }
 
@@ -109,24 +100,7 @@ TEST_F(Saving, TheAppcastFeedIsWrittenAsShownAndTheSecondFeedFollows) {
     EXPECT_FALSE(mw_.PBUpdate->isEnabled());
     EXPECT_TRUE(mw_.PBSave->isEnabled());
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(mw_.EditField1->Text(),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?> \r"
-              "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:sparkle=\"http:// \r"
-              "www.andymatuschak.org/xml-namespaces/sparkle\"> \r"
-              "    <channel> \r"
-              "        <title>My_App Changelog</title> \r"
-              "        <link>https://mySite/MyApp/My_App.xml</link> \r"
-              "        <description>Most recent changes with links to updates.</description> \r"
-              "        <language>en</language> \r"
-              "        <item> \r"
-              "            <title>My_App Version 1.2.0</title> \r"
-              "            <description>https://mySite/MyApp/DescriptionMy_App.html</description> \r"
-              "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
-              "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"123456\" "
-              "type=\"application/octet-stream\"/> \r"
-              "        </item> \r"
-              "    </channel> \r"
-              "</rss> \r");
+    EXPECT_EQ(mw_.EditField1->Text(), expected::SecondFeed("123456"));
     EXPECT_EQ(mw_.AllHints,
               Brisvane_II_Module::StrHint.value(9) + " My App.xml\n" + Brisvane_II_Module::StrHint.value(13));
 }
@@ -172,33 +146,8 @@ TEST_F(Saving, TheSecondFeedIsWrittenAndTheReleaseNotesPageComesUnderReview) {
     mw_.PBSave_Action();
     EXPECT_EQ(Contents(release_ + "My_App.xml"), "second\rfeed\r");
     EXPECT_EQ(mw_.gEdit, 4);
-    const QString versions = "Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0";
     EXPECT_EQ(mw_.EditField1->Text(),
-              "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"
-              "<html>\r"
-              "<head>\r"
-              "  <meta content=\"text/html; charset=UTF-8\"\r"
-              "  http-equiv=\"content-type\">\r"
-              "  <title>" +
-                  versions +
-                  "</title>\r"
-                  "</head>\r"
-                  "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
-                  "<h3>" +
-                  TamselBasic::StrUpDateSource +
-                  ": Actual site</h3>\r"
-                  "This is the last version of My App (" +
-                  versions +
-                  ").<br>\r"
-                  "Last release.<br>\r" +
-                  QString::fromUtf8("Ceci est la dernière version de My App (") + versions + ").<br>\r" +
-                  QString::fromUtf8("Dernière version<br>\r") + "Dies ist die letze Version von My App (" +
-                  versions +
-                  ").<br>\t\r"
-                  "Letze Version\r"
-                  "<br>\r"
-                  "</body>\r"
-                  "</html>\r");
+              expected::ReleaseNotesPage(TamselBasic::StrUpDateSource, "Actual site"));
     EXPECT_TRUE(mw_.AllHints.endsWith(Brisvane_II_Module::StrHint.value(12)));
     EXPECT_FALSE(mw_.PBUpdate->isEnabled());
     EXPECT_TRUE(mw_.PBSave->isEnabled());
@@ -220,7 +169,7 @@ TEST_F(Saving, SavingThePageEndsTheReleaseAndOpensTheReleaseFolder) {
     EXPECT_EQ(mw_.AllHints, Brisvane_II_Module::StrHint.value(0) + Brisvane_II_Module::StrHint.value(1));
     EXPECT_EQ(ui.shownFolders, QStringList{release_});
     EXPECT_EQ(mw_.gEdit, 1);
-    EXPECT_EQ(ControlStates(), (Controls{true, true, false, false}));
+    EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{true, true, false, false}));
 }
 
 TEST_F(Saving, APageThatCannotBeWrittenStaysUnderReviewUntilASaveSucceeds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -18,6 +19,18 @@
 namespace platform {
 
 namespace {
+
+// Stays up until the task ends: hidden by Escape or its close box, it would no longer hold the other
+// windows off, and the workflow waiting for the task could be started again underneath it.
+class TaskProgressDialog : public QProgressDialog {
+  public:
+    using QProgressDialog::QProgressDialog;
+
+    void reject() override {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     switch (icon) {
@@ -35,7 +48,7 @@ QString WithTrailingSlash(const QString& path) { return path.endsWith('/') ? pat
 // chooser lets the user pick a folder whose name ends in ".app" without stepping inside it, and
 // still pick plain files.
 class BundleAwareFileDialog : public QFileDialog {
-public:
+  public:
     explicit BundleAwareFileDialog(const OpenItemRequest& request)
         : QFileDialog(QApplication::activeWindow(), request.title, request.initialFolder) {
         setOption(QFileDialog::DontUseNativeDialog);
@@ -130,7 +143,7 @@ void QtUserInteraction::SetBusy(bool busy) {
 }
 
 void QtUserInteraction::BeginProgress(const QString& text) {
-    progress_ = std::make_unique<QProgressDialog>(text, QString(), 0, 0, QApplication::activeWindow());
+    progress_ = std::make_unique<TaskProgressDialog>(text, QString(), 0, 0, QApplication::activeWindow());
     progress_->setWindowModality(Qt::ApplicationModal);
     progress_->setCancelButton(nullptr);
     progress_->setMinimumDuration(0);

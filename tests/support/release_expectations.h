@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class MW;
+
+// The release texts of "My App" 1.2.0 published in the folder "MyApp" under the root "mySite/", as the
+// program must generate them, and the state of the controls that the release switches on and off.
+namespace expected {
+
+inline const QString kAllVersions =
+    QStringLiteral("Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0");
+
+QString FirstFeed(const QString& length, const QString& signature);
+QString SecondFeed(const QString& length);
+QString ReleaseNotesPage(const QString& updateSource, const QString& nickName);
+
+struct Controls {
+    bool changeRoot, folderName, update, save;
+    bool operator==(const Controls&) const = default;
+};
+Controls ControlStates(const MW& mw);
+
+}  // namespace expected
