@@ -88,17 +88,19 @@ TEST_F(ReleaseArchiveTest, TheBundleIsArchivedBesideItselfUnderTheReleaseNameRep
     EXPECT_TRUE(QFileInfo(bundle).isDir());
 }
 
-TEST_F(ReleaseArchiveTest, AFolderAboveTheBundleNamedLikeABundleHidesTheEarlierArchive) {
-    // The first ".app" of the whole path is the folder's: the earlier archive is looked for under
-    // another name and stays, so the new archive cannot take its name.
-    const QString folder = work.filePath("Apps.apple") + "/";
-    MakeBundle(folder, "My App");
-    Write(folder + "My_App_1.2.0.zip", "earlier");
-    ScriptedUserInteraction ui;
+TEST_F(ReleaseArchiveTest, AFolderAboveTheBundleNamedLikeItDoesNotHideTheEarlierArchive) {
+    // Folders whose names hold ".app" or the program's name: the earlier archive is still found.
+    for (const char* folderName : {"Apps.apple", "My App", "my app.app"}) {
+        const QString folder = work.filePath(folderName) + "/";
+        MakeBundle(folder, "My App");
+        Write(folder + "My_App_1.2.0.zip", "earlier");
+        ScriptedUserInteraction ui;
 
-    EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "");
-    EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "earlier");
-    EXPECT_EQ(FirstEntry(folder + "My App.app.zip"), "My App.app/");
+        const QString length = MW::Instance().ZipAppFile("_1.2.0");
+        EXPECT_EQ(length, QString::number(QFileInfo(folder + "My_App_1.2.0.zip").size())) << folderName;
+        EXPECT_EQ(FirstEntry(folder + "My_App_1.2.0.zip"), "My App.app/") << folderName;
+        EXPECT_FALSE(QFile::exists(folder + "My App.app.zip")) << folderName;
+    }
 }
 
 TEST_F(ReleaseArchiveTest, NothingIsArchivedWithoutABundle) {

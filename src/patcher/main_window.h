@@ -59,6 +59,8 @@ public:
     bool GetPathOfSparkFrame(QString& folder);
     QString ZipAppFile(const QString& suffix);
     QString CompressFile(const QString& suffix);
+    // The released name of the archive that the archiver wrote as toolArchiveName.
+    QString ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const;
     // Runs one command line with the shell and waits; on success Result holds its standard output.
     // Returns the exit status (non-zero also when the command could not be started).
     int Execute(const QString& command);

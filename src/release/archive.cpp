@@ -79,15 +79,21 @@ QString NotCorrectlySignedMessage() { return InLanguage(kNotSignedText); }
 
 }  // namespace release
 
+QString MW::ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const {
+    return text::ReplaceFirst(text::ReplaceFirst(toolArchiveName, ".app", suffix), PrgName, PrgNameSS);
+}
+
 QString MW::CompressFile(const QString& suffix) {
     if (AppFolderItem.isEmpty()) return {};
     const QString bundle = WithoutTrailingSlash(AppFolderItem);
     const QString target = bundle + ".zip";
 
-    // The release archive of an earlier run, named as ZipAppFile renames the new one.
-    const QString earlier =
-        text::ReplaceFirst(text::ReplaceFirst(bundle, ".app", suffix) + ".zip", PrgName, PrgNameSS);
-    DeleteItem(earlier);
+    // The release archive of an earlier run, named as ZipAppFile renames the new one. The names are
+    // changed in the archive's own name only: a folder above the bundle named like the program or like
+    // a bundle ("My App/My App.app", "Apps.apple/") must not send the delete elsewhere and leave the
+    // earlier archive in the way of the new one.
+    const QFileInfo bundleItem(bundle);
+    DeleteItem(bundleItem.absolutePath() + "/" + ReleaseArchiveName(bundleItem.fileName() + ".zip", suffix));
     // An archive left at the tool's target by an earlier run must not pass for this one if the tool fails.
     DeleteItem(target);
 
@@ -112,8 +118,7 @@ QString MW::ZipAppFile(const QString& suffix) {
     const QFileInfo item(path);
     if (path.isEmpty() || !item.isFile()) return {};
 
-    const QString newName =
-        text::ReplaceFirst(text::ReplaceFirst(item.fileName(), ".app", suffix), PrgName, PrgNameSS);
+    const QString newName = ReleaseArchiveName(item.fileName(), suffix);
     if (newName.contains('/') || newName == "." || newName == "..") return {};  // a name, not a path
     const QString renamed = item.absolutePath() + "/" + newName;
     // Like the Finder's rename, this never replaces another file.
