@@ -54,9 +54,8 @@ TEST(StartUp, OpensTheWindowsAndCreatesTheSettingsFolder) {
 
     MW& mw = MW::Instance();
     EXPECT_TRUE(mw.isVisible());
-    EXPECT_EQ(mw.windowTitle(),
-              App::WindowTitle(App::VersionText(BuildVersion::kMajor, BuildVersion::kMinor, BuildVersion::kFix,
-                                                BuildVersion::kBuild)));
+    EXPECT_EQ(mw.windowTitle(), App::WindowTitle(App::VersionText(BuildVersion::kMajor, BuildVersion::kMinor,
+                                                                  BuildVersion::kFix, BuildVersion::kBuild)));
     EXPECT_TRUE(mw.STURLPath->text().endsWith("Program_X.X.X.zip"));
     EXPECT_EQ(mw.EditField1->geometry().topLeft(), QPoint(20, 176));
 

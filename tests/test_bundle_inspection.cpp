@@ -21,11 +21,9 @@ TEST(BundleNames, VersionKeepsTheFirstThreeFieldsOfCFBundleVersion) {
 
 TEST(BundleNames, ProgramNameEndsBeforeTheFirstDotApp) {
     const std::pair<QString, QString> cases[] = {
-        {"Foo.apple.app", "Foo"},
-        {"My App.app", "My App"},
+        {"Foo.apple.app", "Foo"}, {"My App.app", "My App"},
         {"My App", "My App"},  // a display name that hides the extension
-        {"Shout.APP", "Shout"},
-        {QString::fromUtf8("Café Crème.app"), QString::fromUtf8("Café Crème")},
+        {"Shout.APP", "Shout"},   {QString::fromUtf8("Café Crème.app"), QString::fromUtf8("Café Crème")},
     };
     for (const auto& [displayName, expected] : cases) {
         EXPECT_EQ(bundle::ProgramName(displayName), expected) << displayName.toStdString();
@@ -92,10 +90,14 @@ TEST_F(ReadInfoPlist, ReadsEveryEntryOfAnXmlListAsText) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->text, QString::fromUtf8(fixture::InfoPlistXml(spec)));
     const Entries expected = {
-        {"CFBundleDevelopmentRegion", "English"}, {"CFBundleExecutable", "My App"},
-        {"CFBundleName", "My App"},               {"SUFeedURL", "http://old.example/feed.xml"},
-        {"SUPublicDSAKeyFile", "old_pub.pem"},    {"CFBundlePackageType", "APPL"},
-        {"CFBundleSignature", "????"},            {"CFBundleVersion", "1.2.3"},
+        {"CFBundleDevelopmentRegion", "English"},
+        {"CFBundleExecutable", "My App"},
+        {"CFBundleName", "My App"},
+        {"SUFeedURL", "http://old.example/feed.xml"},
+        {"SUPublicDSAKeyFile", "old_pub.pem"},
+        {"CFBundlePackageType", "APPL"},
+        {"CFBundleSignature", "????"},
+        {"CFBundleVersion", "1.2.3"},
         {"CFBundleIdentifier", "com.example.MyApp"},
     };
     EXPECT_EQ(info->entries, expected);

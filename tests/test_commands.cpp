@@ -34,12 +34,14 @@ TEST(ShellPath, EscapesEveryCharacterTheShellWouldReadSpecially) {
         {QString::fromUtf8("/a/Café \"x\"`y`"), QString::fromUtf8("/a/Café\\ \\\"x\\\"\\`y\\`")},
         {"/", "/"},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(platform::ShellPath(path), expected) << path.toStdString();
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(platform::ShellPath(path), expected) << path.toStdString();
 }
 
 TEST(ShellPath, ThePathSurvivesTheShellUnchanged) {
     const QString hostile = QString::fromUtf8("/tmp/x y'z\"$HOME`id`\\\nnewline;&|*?[a]{b}~!#Ü");
-    const platform::ShellResult outcome = platform::SystemShell().Run("printf '%s' " + platform::ShellPath(hostile));
+    const platform::ShellResult outcome =
+        platform::SystemShell().Run("printf '%s' " + platform::ShellPath(hostile));
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(QString::fromUtf8(outcome.standardOutput), hostile);
 }

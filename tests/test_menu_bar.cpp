@@ -121,8 +121,8 @@ TEST(MenuBar, CommandsOfFeaturesNotYetBuiltAndTheToolsCommandChangeNothing) {
     ScriptedUserInteraction ui;
     MainMenuBar& bar = MainMenuBar::Instance();
     bar.RegisterHandlers();
-    for (const char* name : {"AidePreferences", "AideApropos", "FilePrtOptions", "AideHelp", "MenuShowHideTools",
-                             "MenuCheckUpdate"}) {
+    for (const char* name : {"AidePreferences", "AideApropos", "FilePrtOptions", "AideHelp",
+                             "MenuShowHideTools", "MenuCheckUpdate"}) {
         QAction* item = bar.Item(name);
         ASSERT_NE(item, nullptr) << name;
         item->trigger();

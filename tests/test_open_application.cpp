@@ -272,8 +272,8 @@ TEST_F(OpenApplication, CancellingTheChooserLeavesTheWindowReset) {
     EXPECT_EQ(mw.STNameVersion->text(), "");
     EXPECT_FALSE(mw.CanChange);
     EXPECT_EQ(mw.gEdit, 1);
-    for (QWidget* control : std::initializer_list<QWidget*>{mw.PBSave, mw.PBUpdate, mw.PBChangeMainUrl,
-                                                            mw.EFFolderName}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{mw.PBSave, mw.PBUpdate, mw.PBChangeMainUrl, mw.EFFolderName}) {
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     }
     EXPECT_TRUE(mw.PBOpenApp->isEnabled());
@@ -544,8 +544,10 @@ TEST_F(OpenApplication, NoPublicKeyInTheReleaseFolderIsReportedAndTheWorkflowGoe
     ASSERT_EQ(::symlink("/nowhere/dsa_pub.pem", QFile::encodeName(apps + "dsa_pub.pem").constData()), 0);
 
     ScriptedUserInteraction ui;
-    ui.ChooseItem(bundle).AnswerMessage(kOKPressed).AnswerMessage(kOKPressed).OnModal(
-        "WAskVersions", [](QDialog& dialog) { static_cast<WAskVersions&>(dialog).PBOk->click(); });
+    ui.ChooseItem(bundle)
+        .AnswerMessage(kOKPressed)
+        .AnswerMessage(kOKPressed)
+        .OnModal("WAskVersions", [](QDialog& dialog) { static_cast<WAskVersions&>(dialog).PBOk->click(); });
     mw.PBOpenApp_Action();
 
     EXPECT_EQ(ui.MessageTexts(), (QStringList{kInstallOk, kNoPublicKey}));

@@ -81,7 +81,7 @@ FeedFacts ReadFeed(const QByteArray& bytes) {
 }
 
 class ReleaseWorkflow : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         TamselBasic::Langage = 0;
         TamselBasic::SetLangage();

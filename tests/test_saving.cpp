@@ -41,7 +41,7 @@ QString WriteError(int code) {
 // A main window in the middle of a release of "My App" 1.2.0 whose release folder is a fresh
 // temporary folder.
 class Saving : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         TamselBasic::SetLangage();
         ASSERT_TRUE(folder_.isValid());
@@ -222,7 +222,7 @@ TEST(FolderName, EditingEnablesUpdateOnlyOnceTheBundleIsReady) {
 }
 
 class ChangeRoot : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         TamselBasic::SetLangage();
         app_.RootAdr = {"a.com/", "b.com/"};

@@ -59,8 +59,21 @@ void ExpectWarning(const platform::MessageBoxRequest& message, const QString& te
 
 // Lines 1 to 15 of a settings file.
 QStringList Head(int version) {
-    return {"PrefsVersion", QString::number(version), "Ref Length", "120.5", "Units", "1", "Langage", "1",
-            "Orientation",  "2", "Old MW position", "50", "60", "CheckAtStart", "TRUE"};
+    return {"PrefsVersion",
+            QString::number(version),
+            "Ref Length",
+            "120.5",
+            "Units",
+            "1",
+            "Langage",
+            "1",
+            "Orientation",
+            "2",
+            "Old MW position",
+            "50",
+            "60",
+            "CheckAtStart",
+            "TRUE"};
 }
 
 TEST_F(SettingsFile, FirstStartWritesTheDefaults) {
@@ -173,22 +186,56 @@ struct StoredCase {
 };
 
 TEST_F(SettingsFile, ReadsEveryFormatVersionByPosition) {
-    const QStringList threeRoots = Head(4) + QStringList{"2",     "dl.example/a/", "Alpha", "dl.example/b/",
-                                                         "Beta",  "dl.example/c/", "Gamma", "1",
-                                                         "TRUE",  "/opt/Sparkle Cocoa/",    "false"};
+    const QStringList threeRoots =
+        Head(4) + QStringList{"2",    "dl.example/a/",       "Alpha", "dl.example/b/",
+                              "Beta", "dl.example/c/",       "Gamma", "1",
+                              "TRUE", "/opt/Sparkle Cocoa/", "false"};
     const StoredCase cases[] = {
-        {"version 1", Head(1) + QStringList{"files.example/v1/"},
-         {"files.example/v1/"}, {""}, 0, true, "", true, 1},
-        {"version 2", Head(2) + QStringList{"files.example/v2/", "false"},
-         {"files.example/v2/"}, {""}, 0, false, "", true, 1},
-        {"version 3", Head(3) + QStringList{"files.example/v3/", "true", "/home/me/Sparkle Cocoa/", "false"},
-         {"files.example/v3/"}, {""}, 0, true, "/home/me/Sparkle Cocoa/", false, 1},
-        {"version 4, three roots, the second selected", threeRoots,
-         {"dl.example/a/", "dl.example/b/", "dl.example/c/"}, {"Alpha", "Beta", "Gamma"}, 1, true,
-         "/opt/Sparkle Cocoa/", false, 1},
+        {"version 1",
+         Head(1) + QStringList{"files.example/v1/"},
+         {"files.example/v1/"},
+         {""},
+         0,
+         true,
+         "",
+         true,
+         1},
+        {"version 2",
+         Head(2) + QStringList{"files.example/v2/", "false"},
+         {"files.example/v2/"},
+         {""},
+         0,
+         false,
+         "",
+         true,
+         1},
+        {"version 3",
+         Head(3) + QStringList{"files.example/v3/", "true", "/home/me/Sparkle Cocoa/", "false"},
+         {"files.example/v3/"},
+         {""},
+         0,
+         true,
+         "/home/me/Sparkle Cocoa/",
+         false,
+         1},
+        {"version 4, three roots, the second selected",
+         threeRoots,
+         {"dl.example/a/", "dl.example/b/", "dl.example/c/"},
+         {"Alpha", "Beta", "Gamma"},
+         1,
+         true,
+         "/opt/Sparkle Cocoa/",
+         false,
+         1},
         {"roots that look like numbers; automatic language",
          Head(4) + QStringList{"1", "2", "3", "4", "5", "0", "true", "/s/", "TRUE"},
-         {"2", "4"}, {"3", "5"}, 0, true, "/s/", true, 2},
+         {"2", "4"},
+         {"3", "5"},
+         0,
+         true,
+         "/s/",
+         true,
+         2},
         {"truncated after the check-at-start lines", Head(4), {""}, {""}, 0, false, "", false, 1},
     };
 

@@ -25,25 +25,25 @@ QImage DrawDog() {
     const QColor darkFur(110, 70, 35);
     p.setPen(Qt::NoPen);
     p.setBrush(fur);
-    p.drawEllipse(QRectF(150, 160, 200, 90));          // body
-    p.drawRect(QRectF(170, 220, 22, 60));               // legs
+    p.drawEllipse(QRectF(150, 160, 200, 90));  // body
+    p.drawRect(QRectF(170, 220, 22, 60));      // legs
     p.drawRect(QRectF(210, 225, 22, 55));
     p.drawRect(QRectF(290, 225, 22, 55));
     p.drawRect(QRectF(320, 220, 22, 60));
-    p.drawEllipse(QRectF(300, 95, 110, 95));            // head
-    p.drawEllipse(QRectF(370, 140, 60, 40));            // muzzle
+    p.drawEllipse(QRectF(300, 95, 110, 95));  // head
+    p.drawEllipse(QRectF(370, 140, 60, 40));  // muzzle
     p.setBrush(darkFur);
-    p.drawEllipse(QRectF(292, 100, 36, 80));            // ear
+    p.drawEllipse(QRectF(292, 100, 36, 80));  // ear
     QPainterPath tail;
     tail.moveTo(155, 190);
     tail.cubicTo(110, 170, 110, 120, 130, 100);
     tail.cubicTo(130, 130, 140, 160, 165, 175);
     p.drawPath(tail);
     p.setBrush(Qt::black);
-    p.drawEllipse(QRectF(420, 148, 14, 12));            // nose
-    p.drawEllipse(QRectF(360, 125, 10, 10));            // eye
+    p.drawEllipse(QRectF(420, 148, 14, 12));  // nose
+    p.drawEllipse(QRectF(360, 125, 10, 10));  // eye
     p.setBrush(QColor(200, 40, 40));
-    p.drawRect(QRectF(318, 178, 50, 10));               // collar
+    p.drawRect(QRectF(318, 178, 50, 10));  // collar
     return image;
 }
 
@@ -73,7 +73,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + '/';
-    if (!DrawDog().save(folder + "A Dog.jpg", "JPG", 90) || !DrawIcon().save(folder + "Icon128.jpg", "JPG", 95)) {
+    if (!DrawDog().save(folder + "A Dog.jpg", "JPG", 90) ||
+        !DrawIcon().save(folder + "Icon128.jpg", "JPG", 95)) {
         std::fprintf(stderr, "make_pictures: cannot write the pictures into %s\n", argv[1]);
         return 1;
     }

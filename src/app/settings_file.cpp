@@ -175,7 +175,8 @@ bool App::WritePreferences() {
     out << "Units" << '\n' << QString::number(Unit) << '\n';
     out << "Langage" << '\n' << QString::number(TamselBasic::Langage) << '\n';
     out << "Orientation" << '\n' << QString::number(Orientation) << '\n';
-    out << "Old MW position" << '\n' << QString::number(mainWindow.y()) << '\n'
+    out << "Old MW position" << '\n'
+        << QString::number(mainWindow.y()) << '\n'
         << QString::number(mainWindow.x()) << '\n';
     SparkleModule::WriteCheckStartPrefs(out);
     out << QString::number(RootAdr.size() - 1) << '\n';

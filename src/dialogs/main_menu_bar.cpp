@@ -96,8 +96,8 @@ MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {
     BuildHelpMenu();
 
     const std::pair<const char*, EditCommand> editItems[] = {
-        {"EditUndo", EditCommand::kUndo},   {"EditCut", EditCommand::kCut},
-        {"EditCopy", EditCommand::kCopy},   {"EditPaste", EditCommand::kPaste},
+        {"EditUndo", EditCommand::kUndo},     {"EditCut", EditCommand::kCut},
+        {"EditCopy", EditCommand::kCopy},     {"EditPaste", EditCommand::kPaste},
         {"EditEffacer", EditCommand::kClear}, {"EditSelectAll", EditCommand::kSelectAll},
     };
     for (const auto& [name, command] : editItems) {

@@ -11,7 +11,7 @@ class QTableWidget;
 class DlgRootUrlChange : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     static DlgRootUrlChange& Instance();
 
     bool IsOk = false;
@@ -40,12 +40,12 @@ class DlgRootUrlChange : public QDialog {
     // The close box and every other way of closing the dialog count as Cancel.
     void reject() override;
 
-  protected:
+protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     DlgRootUrlChange();
     void AppendRow(const QString& root, const QString& nickName);
     void SelectOnly(int row);

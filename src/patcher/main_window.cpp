@@ -102,9 +102,9 @@ MW::MW()
     EFXMLMod1->setEnabled(false);
     release::FillTemplateHolders(*EFXMLMod2, *EFXMLMod1, *EFDescription);
 
-    QWidget* focusOrder[] = {PBOpenApp,  EditField1,      STNameVersion, EFFolderName, STFolderName,
-                             STURLPath,  PBChangeMainUrl, EditField2,    PBUpdate,     PBSave,
-                             EFXMLMod2,  EFDescription,   EFXMLMod1};
+    QWidget* focusOrder[] = {PBOpenApp, EditField1,      STNameVersion, EFFolderName, STFolderName,
+                             STURLPath, PBChangeMainUrl, EditField2,    PBUpdate,     PBSave,
+                             EFXMLMod2, EFDescription,   EFXMLMod1};
     for (size_t i = 1; i < std::size(focusOrder); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     connect(PBOpenApp, &QPushButton::clicked, this, [this] { PBOpenApp_Action(); });

@@ -23,12 +23,12 @@ namespace {
 // Stays up until the task ends: hidden by Escape or its close box, it would no longer hold the other
 // windows off, and the workflow waiting for the task could be started again underneath it.
 class TaskProgressDialog : public QProgressDialog {
-  public:
+public:
     using QProgressDialog::QProgressDialog;
 
     void reject() override {}
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
@@ -48,7 +48,7 @@ QString WithTrailingSlash(const QString& path) { return path.endsWith('/') ? pat
 // chooser lets the user pick a folder whose name ends in ".app" without stepping inside it, and
 // still pick plain files.
 class BundleAwareFileDialog : public QFileDialog {
-  public:
+public:
     explicit BundleAwareFileDialog(const OpenItemRequest& request)
         : QFileDialog(QApplication::activeWindow(), request.title, request.initialFolder) {
         setOption(QFileDialog::DontUseNativeDialog);

@@ -136,16 +136,9 @@ void MW::ComputePlaceholderValues(const QString& base) {
 
 void MW::GenerateReleaseText() {
     switch (gEdit) {
-        case 2:
-            MakeFirstFeed(*this);
-            break;
-        case 3:
-            MakeSecondFeed(*this);
-            break;
-        case 4:
-            MakeReleaseNotes(*this);
-            break;
-        default:
-            break;
+        case 2: MakeFirstFeed(*this); break;
+        case 3: MakeSecondFeed(*this); break;
+        case 4: MakeReleaseNotes(*this); break;
+        default: break;
     }
 }

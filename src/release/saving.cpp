@@ -81,8 +81,7 @@ void MW::PBSave_Action() {
             gEdit = 1;
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -15,7 +15,7 @@ enum class PlistFormat { kXml, kBinary };
 struct BundleSpec {
     QString name = QStringLiteral("My App.app");  // the bundle's folder name
     PlistFormat format = PlistFormat::kXml;
-    std::optional<QString> packageType = QStringLiteral("APPL");  // nullopt: no CFBundlePackageType
+    std::optional<QString> packageType = QStringLiteral("APPL");     // nullopt: no CFBundlePackageType
     std::optional<QString> bundleVersion = QStringLiteral("1.2.3");  // nullopt: no CFBundleVersion
     bool oldSparkleKeys = false;  // SUFeedURL and SUPublicDSAKeyFile entries
     bool byteOrderMark = false;   // an XML Info.plist that starts with a UTF-8 byte-order mark

@@ -35,7 +35,8 @@ ScriptedUserInteraction& ScriptedUserInteraction::ChooseFolderAnswer(const QStri
     return *this;
 }
 
-ScriptedUserInteraction& ScriptedUserInteraction::OnModal(const QString& dialogObjectName, DialogAction action) {
+ScriptedUserInteraction& ScriptedUserInteraction::OnModal(const QString& dialogObjectName,
+                                                          DialogAction action) {
     script_.push_back({Kind::kModal, 0, {}, dialogObjectName, std::move(action)});
     return *this;
 }
