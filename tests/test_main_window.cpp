@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include "app/app.h"
@@ -118,7 +119,9 @@ TEST(TextArea, GivesBackTheLineEndsItWasGiven) {
     area.SetText("one\rtwo");
     area.moveCursor(QTextCursor::End);
     area.insertPlainText("\nthree");
-    EXPECT_EQ(area.Text(), "one\rtwo\rthree");
+    QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);
+    area.insertPlainText("four");
+    EXPECT_EQ(area.Text(), "one\rtwo\rthree\rfour");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 QString TextArea::Text() const {
     // toPlainText() would also turn non-breaking spaces into blanks; the raw text keeps every
-    // character and marks each line end with a paragraph separator.
+    // character and marks each line end with a paragraph separator, or a line separator where the
+    // user pressed Shift+Return.
     QString shown = document()->toRawText();
     shown.replace(QChar::ParagraphSeparator, lineEnd_);
+    shown.replace(QChar::LineSeparator, lineEnd_);
     return shown;
 }
 
