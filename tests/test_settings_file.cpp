@@ -185,6 +185,31 @@ struct StoredCase {
     int language;  // the system's language is German (2), the stored one French (1)
 };
 
+TEST_F(SettingsFile, ALineBreakInsideAValueDoesNotShiftTheLaterValues) {
+    ScriptedUserInteraction ui;
+    App& app = App::Instance();
+    app.Event_Open();
+    app.RootAdr = {"first.example/\nsecond line", "other.example/"};
+    app.NickName = {"Two\r\nlines", QString::fromUtf8("sep\u2028arated")};
+    app.SelectedRoot = 1;
+    TamselBasic::SparkleFolderItemIsKnown = true;
+    TamselBasic::SparkleFolderPath = "/home/me/Sparkle Cocoa/";
+    AutoLangModule::Automatic = false;
+    ASSERT_TRUE(app.WritePreferences());
+
+    app.RootAdr.clear();
+    app.NickName.clear();
+    TamselBasic::SparkleFolderPath.clear();
+    AutoLangModule::Automatic = true;
+    app.ReadPreferences();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(app.RootAdr, (QStringList{"first.example/ second line", "other.example/"}));
+    EXPECT_EQ(app.NickName, (QStringList{"Two lines", "sep arated"}));
+    EXPECT_EQ(app.SelectedRoot, 1);
+    EXPECT_EQ(TamselBasic::SparkleFolderPath, "/home/me/Sparkle Cocoa/");
+    EXPECT_FALSE(AutoLangModule::Automatic);
+}
+
 TEST_F(SettingsFile, ReadsEveryFormatVersionByPosition) {
     const QStringList threeRoots =
         Head(4) + QStringList{"2",    "dl.example/a/",       "Alpha", "dl.example/b/",

@@ -46,6 +46,12 @@ double LeadingDecimal(const QString& line) {
 
 QString Flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// The file holds one value a line: a line break inside a value would shift every later value.
+QString OneLine(QString value) {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    return value.replace(lineBreaks, QStringLiteral(" "));
+}
+
 bool IsTrue(const QString& line) { return text::SameText(line, QStringLiteral("true")); }
 
 int NextNumber(QTextStream& in) { return text::LeadingInteger(in.readLine()); }
@@ -180,10 +186,12 @@ bool App::WritePreferences() {
         << QString::number(mainWindow.x()) << '\n';
     SparkleModule::WriteCheckStartPrefs(out);
     out << QString::number(RootAdr.size() - 1) << '\n';
-    for (qsizetype i = 0; i < RootAdr.size(); ++i) out << RootAdr.at(i) << '\n' << NickName.value(i) << '\n';
+    for (qsizetype i = 0; i < RootAdr.size(); ++i) {
+        out << OneLine(RootAdr.at(i)) << '\n' << OneLine(NickName.value(i)) << '\n';
+    }
     out << QString::number(SelectedRoot) << '\n';
     out << Flag(TamselBasic::SparkleFolderItemIsKnown) << '\n';
-    if (TamselBasic::SparkleFolderItemIsKnown) out << TamselBasic::SparkleFolderPath << '\n';
+    if (TamselBasic::SparkleFolderItemIsKnown) out << OneLine(TamselBasic::SparkleFolderPath) << '\n';
     out << Flag(AutoLangModule::Automatic) << '\n';
     out.flush();
 
