@@ -14,8 +14,8 @@ DlgRootUrlChange& DlgRootUrlChange::Instance() {
 }
 
 DlgRootUrlChange::DlgRootUrlChange()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+    : ActivationFilledDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setObjectName("DlgRootUrlChange");
     setWindowTitle("Changement d'url racine");
     setModal(true);
@@ -130,18 +130,6 @@ void DlgRootUrlChange::PBCancel_Action() { reject(); }
 void DlgRootUrlChange::reject() {
     IsOk = false;
     QDialog::reject();
-}
-
-bool DlgRootUrlChange::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) Event_Activate();
-    return QDialog::event(event);
-}
-
-void DlgRootUrlChange::showEvent(QShowEvent* event) {
-    // Showing comes before activation, and on some platforms activation never comes: the list must
-    // be right from the first moment.
-    Event_Activate();
-    QDialog::showEvent(event);
 }
 
 void DlgRootUrlChange::keyPressEvent(QKeyEvent* event) {

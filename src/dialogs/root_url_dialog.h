@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
+
+#include "dialogs/activation_filled_dialog.h"
 
 class QPushButton;
 class QTableWidget;
 
 // Edits the list of download-server root URLs with their nicknames and picks the one in use. Works
 // on its own copy of the list; the caller takes the result back when IsOk is true.
-class DlgRootUrlChange : public QDialog {
+class DlgRootUrlChange : public ActivationFilledDialog {
     Q_OBJECT
 
 public:
@@ -30,7 +31,7 @@ public:
 
     // --- Handlers ---
     // Every activation shows the list as the properties hold it: edits not confirmed with OK are lost.
-    void Event_Activate();
+    void Event_Activate() override;
     bool LBRoot_CellClick(int row, int column);
     void PBAdd_Action();
     void PBDelete_Action();
@@ -41,8 +42,6 @@ public:
     void reject() override;
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -13,7 +13,8 @@ WAskVersions& WAskVersions::Instance() {
     return SingleInstance<WAskVersions>::Get([] { return new WAskVersions(); });
 }
 
-WAskVersions::WAskVersions() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+WAskVersions::WAskVersions()
+    : ActivationFilledDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("WAskVersions");
     setWindowTitle(QString::fromUtf8("Demande des numéros de version"));
     setModal(true);
@@ -47,7 +48,7 @@ WAskVersions::WAskVersions() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindow
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
 }
 
-void WAskVersions::Activate() {
+void WAskVersions::Event_Activate() {
     if (TamselBasic::PBHeight > 0) PBOk->resize(PBOk->width(), TamselBasic::PBHeight);
     PBOk->setText(TamselBasic::StrOk);
     const QString& version = MW::Instance().Version;
@@ -57,15 +58,3 @@ void WAskVersions::Activate() {
 }
 
 void WAskVersions::PBOk_Action() { hide(); }
-
-bool WAskVersions::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) Activate();
-    return QDialog::event(event);
-}
-
-// Showing fills the dialog at once as well: activation may come later, or not at all on a
-// platform without a window manager.
-void WAskVersions::showEvent(QShowEvent* event) {
-    Activate();
-    QDialog::showEvent(event);
-}

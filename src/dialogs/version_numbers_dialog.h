@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/activation_filled_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Asks the Linux and Windows version numbers of a release, proposing the Macintosh version.
-class WAskVersions : public QDialog {
+class WAskVersions : public ActivationFilledDialog {
     Q_OBJECT
 
 public:
@@ -21,12 +21,8 @@ public:
     QPushButton* PBOk = nullptr;
 
     // Fills the dialog from the main window's version; runs whenever the dialog becomes active.
-    void Activate();
+    void Event_Activate() override;
     void PBOk_Action();
-
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     WAskVersions();
