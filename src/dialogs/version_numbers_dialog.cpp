@@ -1,6 +1,5 @@
 #include "dialogs/version_numbers_dialog.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
