@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "release/zip_archive.h"
+#include "logic/release/zip_archive.h"
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {

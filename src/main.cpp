@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "app/guarded_application.h"
-#include "dialogs/main_menu_bar.h"
-#include "patcher/main_window.h"
+#include "ui/main_menu_bar.h"
+#include "ui/main_window/main_window.h"
 
 int main(int argc, char* argv[]) {
     GuardedApplication application(argc, argv);

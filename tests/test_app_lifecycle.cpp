@@ -11,11 +11,11 @@
 
 #include "app/app.h"
 #include "build_version.h"
-#include "dialogs/main_menu_bar.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/info_window.h"
-#include "patcher/main_window.h"
-#include "patcher/text_area.h"
+#include "ui/main_menu_bar.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "ui/info_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/text_area.h"
 #include "support/scripted_user_interaction.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <map>
 #include <random>
 
-#include "release/deflate_join.h"
-#include "release/zip_archive.h"
+#include "logic/release/deflate_join.h"
+#include "logic/release/zip_archive.h"
 
 namespace fs = std::filesystem;
 

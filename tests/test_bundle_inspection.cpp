@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "patcher/bundle_inspection.h"
+#include "logic/bundle/bundle_inspection.h"
 #include "support/bundle_fixture.h"
 
 namespace {

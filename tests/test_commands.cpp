@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "patcher/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "platform/shell.h"
 #include "support/scripted_user_interaction.h"
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "patcher/file_copy.h"
+#include "util/file_copy.h"
 #include "support/bundle_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/file_writer.h"
-#include "l10n/tamsel_basic.h"
+#include "util/file_writer.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 

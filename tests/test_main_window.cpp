@@ -8,9 +8,9 @@
 #include <QTextEdit>
 
 #include "app/app.h"
-#include "patcher/info_window.h"
-#include "patcher/main_window.h"
-#include "patcher/text_area.h"
+#include "ui/info_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/text_area.h"
 #include "support/report_styles.h"
 
 namespace {

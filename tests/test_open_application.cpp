@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
-#include "dialogs/version_numbers_dialog.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/brisvane_ii_module.h"
-#include "patcher/main_window.h"
-#include "patcher/text_area.h"
+#include "ui/dialogs/version_numbers_dialog.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "ui/main_window/main_window.h"
+#include "ui/text_area.h"
 #include "platform/user_interaction.h"
-#include "selfupdate/sparkle_module.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
 

@@ -9,9 +9,9 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
-#include "patcher/main_window.h"
-#include "platform/qt_user_interaction.h"
-#include "release/archive.h"
+#include "ui/main_window/main_window.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "logic/release/archive.h"
 #include "support/scripted_user_interaction.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/root_url_dialog.h"
+#include "ui/dialogs/root_url_dialog.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

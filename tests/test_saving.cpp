@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
-#include "dialogs/root_url_dialog.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/brisvane_ii_module.h"
-#include "patcher/main_window.h"
-#include "patcher/text_area.h"
-#include "release/release_templates.h"
-#include "selfupdate/sparkle_module.h"
+#include "ui/dialogs/root_url_dialog.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "ui/main_window/main_window.h"
+#include "ui/text_area.h"
+#include "logic/release/release_templates.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 

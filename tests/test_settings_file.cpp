@@ -11,10 +11,10 @@
 #include <csignal>
 
 #include "app/app.h"
-#include "l10n/auto_lang_module.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/main_window.h"
-#include "selfupdate/sparkle_module.h"
+#include "logic/l10n/auto_lang_module.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "ui/main_window/main_window.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 

@@ -5,11 +5,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "l10n/tamsel_basic.h"
-#include "patcher/main_window.h"
-#include "release/archive.h"
-#include "release/dsa_signature.h"
-#include "selfupdate/sparkle_module.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "ui/main_window/main_window.h"
+#include "logic/release/archive.h"
+#include "logic/release/dsa_signature.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "support/scripted_user_interaction.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/version_numbers_dialog.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/main_window.h"
+#include "ui/dialogs/version_numbers_dialog.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "ui/main_window/main_window.h"
 #include "support/scripted_user_interaction.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <QStandardPaths>
 
 #include "build_version.h"
-#include "dialogs/main_menu_bar.h"
-#include "l10n/auto_lang_module.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/brisvane_ii_module.h"
-#include "patcher/info_window.h"
-#include "patcher/main_window.h"
+#include "ui/main_menu_bar.h"
+#include "logic/l10n/auto_lang_module.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "ui/info_window.h"
+#include "ui/main_window/main_window.h"
 #include "platform/user_interaction.h"
-#include "selfupdate/sparkle_module.h"
+#include "logic/selfupdate/sparkle_module.h"
 
 App& App::Instance() {
     static App* instance = new App();

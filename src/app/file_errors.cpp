@@ -1,8 +1,8 @@
 #include <QFileInfo>
 
 #include "app/app.h"
-#include "app/file_writer.h"
-#include "l10n/tamsel_basic.h"
+#include "util/file_writer.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "platform/user_interaction.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/user_interaction.h"
 
-#include "platform/qt_user_interaction.h"
+#include "platform/qt/qt_user_interaction.h"
 
 namespace platform {
 

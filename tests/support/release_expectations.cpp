@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "patcher/main_window.h"
+#include "ui/main_window/main_window.h"
 
 namespace expected {
 

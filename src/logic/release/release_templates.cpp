@@ -1,0 +1,87 @@
+#include "logic/release/release_templates.h"
+
+#include "ui/text_area.h"
+
+namespace release {
+
+QString FirstFeedTemplate() {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?> \r") +
+           QStringLiteral("<rss version=\"2.0\" xmlns:sparkle=\"") + kSparkleNamespace +
+           QStringLiteral("\"  xmlns:dc=\"") + kDublinCoreNamespace + QStringLiteral("\">\r") +
+           QStringLiteral(
+               "    <channel> \r"
+               "        <title>XXXXXX Changelog</title> \r"
+               "        <link>YYYYYY</link> \r"
+               "        <description>Most recent changes with links to updates.</description> \r"
+               "        <language>en</language> \r"
+               "        <item> \r"
+               "            <title>VVVVVV</title> \r"
+               "            <sparkle:releaseNotesLink>\r"
+               "               DDDDDD\r"
+               "            </sparkle:releaseNotesLink>\r"
+               "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
+               "            <enclosure url=\"ZZZZZZ\"\r"
+               "            sparkle:version=\"VSVSVS\"\r"
+               "            length=\"LLLLLL\" \r"
+               "            type=\"application/octet-stream\" \r"
+               "            sparkle:dsaSignature=\"SSSSSS\"/> \r"
+               "        </item> \r"
+               "    </channel> \r"
+               "</rss> \r"
+               "\r");
+}
+
+QString SecondFeedTemplate() {
+    // The namespace declaration of this feed has always been broken over two lines right after the
+    // scheme; feeds already published look like this, so it stays.
+    const qsizetype afterScheme = kSparkleNamespace.indexOf(QStringLiteral("//")) + 2;
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?> \r") +
+           QStringLiteral("<rss version=\"2.0\" xmlns:dc=\"") + kDublinCoreNamespace +
+           QStringLiteral("\" xmlns:sparkle=\"") + kSparkleNamespace.left(afterScheme) +
+           QStringLiteral(" \r") + kSparkleNamespace.mid(afterScheme) + QStringLiteral("\"> \r") +
+           QStringLiteral(
+               "    <channel> \r"
+               "        <title>XXXXXX Changelog</title> \r"
+               "        <link>AAAAAA</link> \r"
+               "        <description>Most recent changes with links to updates.</description> \r"
+               "        <language>en</language> \r"
+               "        <item> \r"
+               "            <title>VVVVVV</title> \r"
+               "            <description>DDDDDD</description> \r"
+               "            <pubDate>Wed, 20 Jan 2009 22:20:11 +0000</pubDate> \r"
+               "            <enclosure url=\"ZZZZZZ\" length=\"LLLLLL\" "
+               "type=\"application/octet-stream\"/> \r"
+               "        </item> \r"
+               "    </channel> \r"
+               "</rss> \r");
+}
+
+QString ReleaseNotesTemplate() {
+    return QStringLiteral(
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"
+        "<html>\r"
+        "<head>\r"
+        "  <meta content=\"text/html; charset=UTF-8\"\r"
+        "  http-equiv=\"content-type\">\r"
+        "  <title>TTTTTT</title>\r"
+        "</head>\r"
+        "<body style=\"direction: ltr; background-color: rgb(200, 250, 250);\">\r"
+        "SSSSSS\r"
+        "This is the last version of PPPPPP.<br>\r"
+        "Last release.<br>\r"
+        "Ceci est la dernière version de PPPPPP.<br>\r"
+        "Dernière version<br>\r"
+        "Dies ist die letze Version von PPPPPP.<br>\t\r"
+        "Letze Version\r"
+        "<br>\r"
+        "</body>\r"
+        "</html>\r");
+}
+
+void FillTemplateHolders(TextArea& firstFeed, TextArea& secondFeed, TextArea& releaseNotes) {
+    firstFeed.SetText(FirstFeedTemplate());
+    secondFeed.SetText(SecondFeedTemplate());
+    releaseNotes.SetText(ReleaseNotesTemplate());
+}
+
+}  // namespace release

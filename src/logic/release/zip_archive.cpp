@@ -1,0 +1,653 @@
+#include "logic/release/zip_archive.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "logic/release/deflate_join.h"
+
+namespace release {
+
+namespace {
+
+// Files are compressed in pieces of this size; a piece is the unit of work of a thread and of the
+// memory held per piece in flight.
+constexpr std::uint64_t kPieceSize = 4u << 20;
+// Each thread holds about two pieces while it works, and the pieces waiting to be written are
+// few more than the threads: with this many threads memory stays well under 256 MB.
+constexpr unsigned kMaxThreads = 8;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
+// Beyond this the compressed size of a file might pass 4 GiB: its local header gets ZIP64 sizes.
+constexpr std::uint64_t kLocalZip64Threshold = 0xF0000000u;
+
+constexpr std::uint16_t kFlagUtf8Names = 0x0800;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflated = 8;
+constexpr std::uint16_t kVersionMadeBy = (3 << 8) | 63;  // Unix host: the modes travel with the entries
+
+std::string ErrnoText(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+enum class Kind { kFolder, kFile, kLink };
+
+struct Entry {
+    std::string name;    // in the archive, "/" separated, a folder's name ending with "/"
+    std::string source;  // on disk
+    Kind kind = Kind::kFile;
+    mode_t mode = 0;
+    std::int64_t mtime = 0;
+    std::uint64_t size = 0;
+    std::string linkTarget;
+    std::size_t firstPiece = 0;
+    std::size_t pieceCount = 0;
+    // Filled while writing.
+    std::uint16_t method = kMethodStored;
+    std::uint16_t versionNeeded = 10;
+    std::uint32_t crc = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t uncompressedSize = 0;
+    std::uint64_t offset = 0;
+};
+
+struct Piece {
+    std::size_t entry = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    bool single = false;  // the whole file: may be stored when it does not shrink
+    bool last = false;
+};
+
+struct PieceResult {
+    std::vector<std::uint8_t> data;
+    std::uint64_t rawLength = 0;
+    std::uint32_t crc = 0;
+    bool stored = false;
+    std::string error;
+};
+
+// --- Collecting the entries ---
+
+bool Collect(const std::string& path, const std::string& name, bool top, std::vector<Entry>& entries,
+             std::string& error) {
+    struct stat info {};
+    // The top folder itself is followed when it is a link, as a bundle chosen through a link would be.
+    if ((top ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) {
+        error = ErrnoText("cannot read", path, errno);
+        return false;
+    }
+    Entry entry;
+    entry.name = name;
+    entry.source = path;
+    entry.mode = info.st_mode;
+    entry.mtime = info.st_mtim.tv_sec;
+    if (S_ISLNK(info.st_mode)) {
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        for (;;) {
+            const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+            if (length < 0) {
+                error = ErrnoText("cannot read the link", path, errno);
+                return false;
+            }
+            if (static_cast<std::size_t>(length) < target.size()) {
+                target.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        entry.kind = Kind::kLink;
+        entry.linkTarget = std::move(target);
+        entries.push_back(std::move(entry));
+        return true;
+    }
+    if (S_ISREG(info.st_mode)) {
+        entry.kind = Kind::kFile;
+        entry.size = static_cast<std::uint64_t>(info.st_size);
+        entries.push_back(std::move(entry));
+        return true;
+    }
+    if (!S_ISDIR(info.st_mode)) return true;  // sockets, pipes, devices: nothing an archive can hold
+
+    entry.kind = Kind::kFolder;
+    entry.name += '/';
+    const std::string folderName = entry.name;
+    entries.push_back(std::move(entry));
+
+    DIR* folder = opendir(path.c_str());
+    if (folder == nullptr) {
+        error = ErrnoText("cannot read the folder", path, errno);
+        return false;
+    }
+    std::vector<std::string> children;
+    errno = 0;
+    while (const dirent* item = readdir(folder)) {
+        const std::string child = item->d_name;
+        if (child != "." && child != "..") children.push_back(child);
+    }
+    const int readError = errno;
+    closedir(folder);
+    if (readError != 0) {
+        error = ErrnoText("cannot read the folder", path, readError);
+        return false;
+    }
+    std::sort(children.begin(), children.end());
+    for (const std::string& child : children) {
+        if (!Collect(path + "/" + child, folderName + child, false, entries, error)) return false;
+    }
+    return true;
+}
+
+// --- Compression ---
+
+bool ReadFully(int fd, std::uint8_t* buffer, std::uint64_t length, std::uint64_t offset, std::uint64_t& got) {
+    got = 0;
+    while (got < length) {
+        const ssize_t n = pread(fd, buffer + got, length - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;  // the file shrank meanwhile: the entry holds what was there
+        got += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+struct Compressor {
+    explicit Compressor(int level) : deflater(libdeflate_alloc_compressor(level)) {}
+    ~Compressor() {
+        if (deflater != nullptr) libdeflate_free_compressor(deflater);
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    libdeflate_compressor* deflater;
+};
+
+PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& compressor) {
+    PieceResult result;
+    const int fd = open(entry.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        result.error = ErrnoText("cannot read", entry.source, errno);
+        return result;
+    }
+    std::vector<std::uint8_t> raw(piece.length);
+    std::uint64_t got = 0;
+    const bool read = ReadFully(fd, raw.data(), piece.length, piece.offset, got);
+    const int readError = errno;
+    close(fd);
+    if (!read) {
+        result.error = ErrnoText("cannot read", entry.source, readError);
+        return result;
+    }
+    raw.resize(got);
+    result.rawLength = got;
+    result.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, raw.data(), raw.size()));
+
+    if (piece.single) {
+        // Kept only when it shrinks; an empty file is simply stored.
+        std::vector<std::uint8_t> packed(raw.empty() ? 0 : raw.size() - 1);
+        const std::size_t size = raw.empty()
+                                     ? 0
+                                     : libdeflate_deflate_compress(compressor.deflater, raw.data(),
+                                                                   raw.size(), packed.data(), packed.size());
+        if (size == 0) {
+            result.stored = true;
+            result.data = std::move(raw);
+        } else {
+            packed.resize(size);
+            result.data = std::move(packed);
+        }
+        return result;
+    }
+
+    std::vector<std::uint8_t> packed(libdeflate_deflate_compress_bound(compressor.deflater, raw.size()));
+    const std::size_t size = libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(),
+                                                         packed.data(), packed.size());
+    if (size == 0) {
+        result.error = "cannot compress " + entry.source;
+        return result;
+    }
+    packed.resize(size);
+    raw = {};
+    if (!piece.last && !MakeNonFinal(packed)) {
+        result.error = "cannot compress " + entry.source;
+        return result;
+    }
+    result.data = std::move(packed);
+    return result;
+}
+
+// Hands the pieces to the threads in order and keeps few of them in memory: a thread takes a new
+// piece only while fewer than the window are compressed or being compressed but not yet written.
+class PiecePool {
+public:
+    PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
+              int level)
+        : entries_(entries), pieces_(pieces), results_(pieces.size()), window_(3 * threads + 4) {
+        for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
+    }
+
+    ~PiecePool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& worker : workers_) worker.join();
+    }
+
+    PiecePool(const PiecePool&) = delete;
+    PiecePool& operator=(const PiecePool&) = delete;
+
+    // Waits for the piece, in order of the pieces; the caller owns it from then on.
+    PieceResult Take(std::size_t index) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return results_[index].has_value(); });
+        PieceResult result = std::move(*results_[index]);
+        results_[index].reset();
+        --inFlight_;
+        changed_.notify_all();
+        return result;
+    }
+
+private:
+    void Work(int level) {
+        Compressor compressor(level);
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock,
+                              [&] { return stopping_ || (next_ < pieces_.size() && inFlight_ < window_); });
+                if (stopping_ || next_ >= pieces_.size()) return;
+                index = next_++;
+                ++inFlight_;
+            }
+            PieceResult result;
+            if (compressor.deflater == nullptr) {
+                result.error = "cannot start the compressor";
+            } else {
+                result = CompressPiece(entries_[pieces_[index].entry], pieces_[index], compressor);
+            }
+            {
+                std::lock_guard lock(mutex_);
+                results_[index] = std::move(result);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::vector<Entry>& entries_;
+    const std::vector<Piece>& pieces_;
+    std::vector<std::optional<PieceResult>> results_;
+    const std::size_t window_;
+    std::size_t next_ = 0;
+    std::size_t inFlight_ = 0;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> workers_;
+};
+
+// --- Writing ---
+
+class Output {
+public:
+    explicit Output(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+
+    void Put(const void* data, std::size_t length) {
+        if (!error_.empty()) return;
+        if (buffer_.size() + length > kBufferSize) Flush();
+        if (length >= kBufferSize) {
+            WriteAll(static_cast<const std::uint8_t*>(data), length);
+        } else {
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            buffer_.insert(buffer_.end(), bytes, bytes + length);
+        }
+        position_ += length;
+    }
+    void Put(const std::vector<std::uint8_t>& data) { Put(data.data(), data.size()); }
+
+    void Flush() {
+        if (!buffer_.empty()) WriteAll(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+    // Rewrites bytes already written, at an absolute offset.
+    void Patch(std::uint64_t offset, const std::vector<std::uint8_t>& data) {
+        Flush();
+        if (!error_.empty()) return;
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n =
+                pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = std::strerror(errno);
+                return;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    std::uint64_t Position() const { return position_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    static constexpr std::size_t kBufferSize = 1u << 20;
+
+    void WriteAll(const std::uint8_t* data, std::size_t length) {
+        while (length > 0 && error_.empty()) {
+            const ssize_t n = write(fd_, data, length);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = std::strerror(errno);
+                return;
+            }
+            data += n;
+            length -= static_cast<std::size_t>(n);
+        }
+    }
+
+    int fd_;
+    std::vector<std::uint8_t> buffer_;
+    std::uint64_t position_ = 0;
+    std::string error_;
+};
+
+class Bytes {
+public:
+    Bytes& U8(std::uint32_t value) {
+        bytes_.push_back(static_cast<std::uint8_t>(value));
+        return *this;
+    }
+    Bytes& U16(std::uint32_t value) {
+        bytes_.push_back(static_cast<std::uint8_t>(value));
+        bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
+        return *this;
+    }
+    Bytes& U32(std::uint32_t value) {
+        U16(value & 0xFFFF);
+        return U16(value >> 16);
+    }
+    Bytes& U64(std::uint64_t value) {
+        U32(static_cast<std::uint32_t>(value));
+        return U32(static_cast<std::uint32_t>(value >> 32));
+    }
+    Bytes& Text(const std::string& text) {
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        return *this;
+    }
+    Bytes& Append(const Bytes& other) {
+        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+        return *this;
+    }
+    std::size_t Size() const { return bytes_.size(); }
+    const std::vector<std::uint8_t>& Data() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// MS-DOS date and time, local and to two seconds, as every reader expects them beside the exact
+// UTC time of the "UT" extra field.
+std::uint32_t DosTime(std::int64_t unixTime) {
+    const std::time_t seconds = static_cast<std::time_t>(unixTime);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) return (1 << 21) | (1 << 16);
+    if (local.tm_year > 207) return (((127u << 9) | (12u << 5) | 31u) << 16) | (23u << 11) | (59u << 5) | 29u;
+    const std::uint32_t date =
+        static_cast<std::uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    const std::uint32_t time =
+        static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    return (date << 16) | time;
+}
+
+// The "UT" extra field: the modification time in UTC seconds.
+Bytes TimeExtra(std::int64_t unixTime) {
+    const auto seconds = static_cast<std::int32_t>(std::clamp<std::int64_t>(unixTime, INT32_MIN, INT32_MAX));
+    Bytes extra;
+    extra.U16(0x5455).U16(5).U8(1).U32(static_cast<std::uint32_t>(seconds));
+    return extra;
+}
+
+std::uint32_t ExternalAttributes(const Entry& entry) {
+    std::uint32_t type = S_IFREG;
+    if (entry.kind == Kind::kFolder) type = S_IFDIR;
+    if (entry.kind == Kind::kLink) type = S_IFLNK;
+    std::uint32_t attributes = (type | (entry.mode & 07777)) << 16;
+    if (entry.kind == Kind::kFolder) attributes |= 0x10;  // the MS-DOS folder bit
+    return attributes;
+}
+
+Bytes LocalHeader(const Entry& entry, bool zip64Sizes) {
+    Bytes extra;
+    if (zip64Sizes) extra.U16(0x0001).U16(16).U64(entry.uncompressedSize).U64(entry.compressedSize);
+    extra.Append(TimeExtra(entry.mtime));
+    Bytes header;
+    header.U32(0x04034b50)
+        .U16(entry.versionNeeded)
+        .U16(kFlagUtf8Names)
+        .U16(entry.method)
+        .U32(DosTime(entry.mtime))
+        .U32(entry.crc)
+        .U32(zip64Sizes ? kMax32 : static_cast<std::uint32_t>(entry.compressedSize))
+        .U32(zip64Sizes ? kMax32 : static_cast<std::uint32_t>(entry.uncompressedSize))
+        .U16(static_cast<std::uint32_t>(entry.name.size()))
+        .U16(static_cast<std::uint32_t>(extra.Size()))
+        .Text(entry.name)
+        .Append(extra);
+    return header;
+}
+
+Bytes CentralHeader(const Entry& entry) {
+    const bool bigUncompressed = entry.uncompressedSize >= kMax32;
+    const bool bigCompressed = entry.compressedSize >= kMax32;
+    const bool bigOffset = entry.offset >= kMax32;
+    Bytes zip64;
+    if (bigUncompressed) zip64.U64(entry.uncompressedSize);
+    if (bigCompressed) zip64.U64(entry.compressedSize);
+    if (bigOffset) zip64.U64(entry.offset);
+    Bytes extra;
+    if (zip64.Size() > 0) extra.U16(0x0001).U16(static_cast<std::uint32_t>(zip64.Size())).Append(zip64);
+    extra.Append(TimeExtra(entry.mtime));
+    Bytes header;
+    header.U32(0x02014b50)
+        .U16(kVersionMadeBy)
+        .U16(entry.versionNeeded)
+        .U16(kFlagUtf8Names)
+        .U16(entry.method)
+        .U32(DosTime(entry.mtime))
+        .U32(entry.crc)
+        .U32(bigCompressed ? kMax32 : static_cast<std::uint32_t>(entry.compressedSize))
+        .U32(bigUncompressed ? kMax32 : static_cast<std::uint32_t>(entry.uncompressedSize))
+        .U16(static_cast<std::uint32_t>(entry.name.size()))
+        .U16(static_cast<std::uint32_t>(extra.Size()))
+        .U16(0)  // comment
+        .U16(0)  // disk
+        .U16(0)  // internal attributes
+        .U32(ExternalAttributes(entry))
+        .U32(bigOffset ? kMax32 : static_cast<std::uint32_t>(entry.offset))
+        .Text(entry.name)
+        .Append(extra);
+    return header;
+}
+
+Bytes EndOfCentralDirectory(std::uint64_t count, std::uint64_t directoryOffset, std::uint64_t directorySize) {
+    Bytes end;
+    const bool zip64 = count >= 0xFFFF || directoryOffset >= kMax32 || directorySize >= kMax32;
+    if (zip64) {
+        const std::uint64_t recordOffset = directoryOffset + directorySize;
+        end.U32(0x06064b50)
+            .U64(44)
+            .U16(kVersionMadeBy)
+            .U16(45)
+            .U32(0)
+            .U32(0)
+            .U64(count)
+            .U64(count)
+            .U64(directorySize)
+            .U64(directoryOffset);
+        end.U32(0x07064b50).U32(0).U64(recordOffset).U32(1);
+    }
+    end.U32(0x06054b50)
+        .U16(0)
+        .U16(0)
+        .U16(count >= 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(count))
+        .U16(count >= 0xFFFF ? 0xFFFF : static_cast<std::uint32_t>(count))
+        .U32(directorySize >= kMax32 ? kMax32 : static_cast<std::uint32_t>(directorySize))
+        .U32(directoryOffset >= kMax32 ? kMax32 : static_cast<std::uint32_t>(directoryOffset))
+        .U16(0);
+    return end;
+}
+
+std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out,
+                         ArchiveProgress* progress) {
+    for (Entry& entry : entries) {
+        entry.offset = out.Position();
+        if (entry.kind == Kind::kFolder) {
+            entry.versionNeeded = entry.offset >= kMax32 ? 45 : 20;
+            out.Put(LocalHeader(entry, false).Data());
+            continue;
+        }
+        if (entry.kind == Kind::kLink) {
+            entry.versionNeeded = entry.offset >= kMax32 ? 45 : 10;
+            entry.crc = static_cast<std::uint32_t>(
+                libdeflate_crc32(0, entry.linkTarget.data(), entry.linkTarget.size()));
+            entry.compressedSize = entry.uncompressedSize = entry.linkTarget.size();
+            out.Put(LocalHeader(entry, false).Data());
+            out.Put(entry.linkTarget.data(), entry.linkTarget.size());
+            continue;
+        }
+        if (entry.pieceCount == 1) {
+            PieceResult piece = pool.Take(entry.firstPiece);
+            if (!piece.error.empty()) return piece.error;
+            entry.method = piece.stored ? kMethodStored : kMethodDeflated;
+            entry.versionNeeded = entry.offset >= kMax32 ? 45 : (piece.stored ? 10 : 20);
+            entry.crc = piece.crc;
+            entry.uncompressedSize = piece.rawLength;
+            entry.compressedSize = piece.data.size();
+            out.Put(LocalHeader(entry, false).Data());
+            out.Put(piece.data);
+            if (progress != nullptr) progress->bytesDone += piece.rawLength;
+        } else {
+            // Sizes and checksum are known only at the end: the local header is rewritten then.
+            const bool zip64Sizes = entry.size >= kLocalZip64Threshold;
+            entry.method = kMethodDeflated;
+            entry.versionNeeded = (zip64Sizes || entry.offset >= kMax32) ? 45 : 20;
+            out.Put(LocalHeader(entry, zip64Sizes).Data());
+            for (std::size_t i = 0; i < entry.pieceCount; ++i) {
+                PieceResult piece = pool.Take(entry.firstPiece + i);
+                if (!piece.error.empty()) return piece.error;
+                entry.crc = static_cast<std::uint32_t>(
+                    crc32_combine64(entry.crc, piece.crc, static_cast<z_off64_t>(piece.rawLength)));
+                entry.uncompressedSize += piece.rawLength;
+                entry.compressedSize += piece.data.size();
+                out.Put(piece.data);
+                if (progress != nullptr) progress->bytesDone += piece.rawLength;
+            }
+            out.Patch(entry.offset, LocalHeader(entry, zip64Sizes).Data());
+        }
+        if (!out.Error().empty()) return out.Error();
+    }
+    const std::uint64_t directoryOffset = out.Position();
+    for (const Entry& entry : entries) out.Put(CentralHeader(entry).Data());
+    const std::uint64_t directorySize = out.Position() - directoryOffset;
+    out.Put(EndOfCentralDirectory(entries.size(), directoryOffset, directorySize).Data());
+    out.Flush();
+    return out.Error();
+}
+
+// A new file beside the target, with the mode a new file gets (the process's umask applies).
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string suffix = std::to_string(random() % 1000000000u);
+        temporary = target.parent_path() / ("." + target.filename().string() + "." + suffix + ".part");
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
+                                 const std::filesystem::path& archivePath, const ArchiveOptions& options,
+                                 ArchiveProgress* progress) {
+    ArchiveResult result;
+    std::filesystem::path top = folder;
+    while (top.has_relative_path() && top.filename().empty()) top = top.parent_path();  // no trailing "/"
+    struct stat info {};
+    if (top.filename().empty() || stat(top.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        result.error = "not a folder: " + top.string();
+        return result;
+    }
+
+    std::vector<Entry> entries;
+    if (!Collect(top.string(), top.filename().string(), true, entries, result.error)) return result;
+
+    std::vector<Piece> pieces;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& entry = entries[i];
+        if (entry.kind != Kind::kFile) continue;
+        total += entry.size;
+        entry.firstPiece = pieces.size();
+        entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + kPieceSize - 1) / kPieceSize);
+        for (std::size_t p = 0; p < entry.pieceCount; ++p) {
+            const std::uint64_t offset = p * kPieceSize;
+            pieces.push_back({i, offset, std::min(kPieceSize, entry.size - offset), entry.pieceCount == 1,
+                              p + 1 == entry.pieceCount});
+        }
+    }
+    if (progress != nullptr) {
+        progress->bytesTotal = total;
+        progress->bytesDone = 0;
+    }
+
+    std::filesystem::path temporary;
+    const int fd = CreateTemporaryBeside(archivePath, temporary);
+    if (fd < 0) {
+        result.error = ErrnoText("cannot create the archive", archivePath.string(), errno);
+        return result;
+    }
+    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned threads = options.threads != 0 ? options.threads : std::clamp(processors, 1u, kMaxThreads);
+    std::string error;
+    {
+        Output out(fd);
+        PiecePool pool(entries, pieces, threads, options.compressionLevel);
+        error = WriteEntries(entries, pool, out, progress);
+    }
+    if (error.empty() && fsync(fd) != 0) error = std::strerror(errno);
+    if (close(fd) != 0 && error.empty()) error = std::strerror(errno);
+    if (error.empty() && rename(temporary.c_str(), archivePath.c_str()) != 0) error = std::strerror(errno);
+    if (!error.empty()) {
+        unlink(temporary.c_str());
+        result.error =
+            error.rfind("cannot ", 0) == 0 ? error : "cannot write " + archivePath.string() + ": " + error;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace release

@@ -1,0 +1,64 @@
+#include "logic/selfupdate/sparkle_module.h"
+
+#include <QAction>
+#include <QTextStream>
+
+#include "util/text_functions.h"
+#include "ui/main_menu_bar.h"
+#include "logic/l10n/catalogue.h"
+#include "logic/l10n/tamsel_basic.h"
+
+namespace SparkleModule {
+
+namespace {
+
+using catalogue::Entry;
+using catalogue::Texts;
+
+// clang-format off
+const Entry kTexts[] = {
+    {&StrSparkleInitError, {"Failed to initialize Sparkle", "Echec à l'initialisation de Sparkle",
+                            "Fehler bei der Initialisierung von Sparkle"}},
+    {&StrWarningForUpdate,
+     {"If the web link you seem blocked, during the audit of updates, click the menu Feedsmith_II",
+      "Si la liaison web vous parait bloquée, durant la vérification des mises à jour, cliquez sur le menu "
+      "Feedsmith_II",
+      "Wenn die Web-Link scheinen stecken, bei der Überprüfung von Updates, klicken Sie auf das Menü "
+      "Feedsmith_II"}},
+    {&StrNotWebConnected,
+     {"You are not connected to a network.⏎You cannot check for update...",
+      "Vous n'êtes pas connectés à un réseau.⏎Vous ne pouvez vérifier les mises à jour...",
+      "Sie sind nicht mit einem Netzwerk verbunden sind.⏎Sie können nicht nach Updates suchen..."}},
+    {&StrErrorInCompression, {"The compression of the application has failed.",
+                              "Échec de la compression de l'application.",
+                              "Fehler bei der Komprimierung der Anwendung."}},
+};
+
+const Texts kCheckUpdateItem = {"Check for update", "Vérifier les mises à jour", "Nach Updates suchen"};
+// clang-format on
+
+}  // namespace
+
+void SetLangageSparkle() {
+    const int code = TamselBasic::Langage;
+    const bool translated = code == catalogue::kFrench || code == catalogue::kGerman;
+    const int language = translated ? code : catalogue::kEnglish;
+    catalogue::Assign(kTexts, language);
+    if (QAction* item = MainMenuBar::Instance().Item(QStringLiteral("MenuCheckUpdate"))) {
+        item->setText(catalogue::Text(kCheckUpdateItem, language));
+    }
+}
+
+// The program does not check for updates of itself yet.
+void InitSparkle() {}
+
+void WriteCheckStartPrefs(QTextStream& out) {
+    out << "CheckAtStart" << '\n' << (CheckAtStart ? "true" : "false") << '\n';
+}
+
+void ReadCheckStartPrefs(QTextStream& in) {
+    in.readLine();
+    CheckAtStart = text::SameText(in.readLine(), QStringLiteral("true"));
+}
+
+}  // namespace SparkleModule
