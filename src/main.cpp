@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/guarded_application.h"
+#include "app/menu_commands.h"
 #include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char* argv[]) {
 
     App& app = App::Instance();
     MainMenuBar::Instance();
-    MainMenuBar::Instance().RegisterHandlers();
+    RegisterMenuHandlers(MainMenuBar::Instance(), app);
     MW::Instance();
     app.Event_Open();
     return QApplication::exec();

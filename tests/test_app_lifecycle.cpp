@@ -11,12 +11,12 @@
 
 #include "app/app.h"
 #include "build_version.h"
-#include "ui/main_menu_bar.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "support/scripted_user_interaction.h"
 #include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
-#include "support/scripted_user_interaction.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "app/app.h"
-#include "ui/main_menu_bar.h"
-#include "ui/dialogs/root_url_dialog.h"
-#include "ui/dialogs/version_numbers_dialog.h"
 #include "logic/l10n/auto_lang_module.h"
-#include "logic/l10n/tamsel_basic.h"
 #include "logic/l10n/brisvane_ii_module.h"
-#include "ui/info_window.h"
-#include "ui/main_window/main_window.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/dialogs/root_url_dialog.h"
+#include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
 
 namespace {
 

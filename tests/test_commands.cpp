@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ui/main_window/main_window.h"
 #include "platform/shell.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

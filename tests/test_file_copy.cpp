@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "util/file_copy.h"
 #include "support/bundle_fixture.h"
+#include "util/file_copy.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(FileCopy, FolderCopyKeepsLinksAsLinksAndEveryMode) {
     ASSERT_EQ(::chmod(QFile::encodeName(sparkle.framework + "Versions/A/Resources").constData(), 0555), 0);
-    EXPECT_EQ(install::CopyFolderInto(sparkle.framework, macOS), 0);
+    EXPECT_EQ(files::CopyFolderInto(sparkle.framework, macOS), 0);
     const QStringList copied = fixture::DescribeTree(macOS + "Sparkle.framework");
     EXPECT_EQ(copied, fixture::DescribeTree(sparkle.framework));
     EXPECT_TRUE(copied.contains("Versions/Current link -> A"));
@@ -46,45 +46,45 @@ TEST_F(FileCopy, FolderCopyKeepsLinksAsLinksAndEveryMode) {
 TEST_F(FileCopy, FolderCopyNeverReplacesAnExistingItem) {
     const QString target = macOS + "Sparkle.framework";
     ASSERT_EQ(::symlink("/nowhere", QFile::encodeName(target).constData()), 0);  // dangling
-    EXPECT_NE(install::CopyFolderInto(sparkle.framework, macOS), 0);
+    EXPECT_NE(files::CopyFolderInto(sparkle.framework, macOS), 0);
     EXPECT_EQ(QFile::symLinkTarget(target), "/nowhere");
     ASSERT_EQ(::unlink(QFile::encodeName(target).constData()), 0);
 
     ASSERT_TRUE(QDir().mkpath(target));  // an empty folder, which a plain rename would replace
-    EXPECT_NE(install::CopyFolderInto(sparkle.framework, macOS), 0);
+    EXPECT_NE(files::CopyFolderInto(sparkle.framework, macOS), 0);
     EXPECT_TRUE(Entries(target).isEmpty());
     EXPECT_EQ(Entries(macOS), QStringList{"Sparkle.framework"});
 }
 
 TEST_F(FileCopy, FolderCopyFailsWithoutLeavingAPartialCopy) {
-    EXPECT_NE(install::CopyFolderInto(sparkle.framework, root + "Missing/"), 0);
-    EXPECT_NE(install::CopyFolderInto(root + "Tools/Nothing.framework/", macOS), 0);
+    EXPECT_NE(files::CopyFolderInto(sparkle.framework, root + "Missing/"), 0);
+    EXPECT_NE(files::CopyFolderInto(root + "Tools/Nothing.framework/", macOS), 0);
 
     // An item that cannot be copied, met after a part of the tree has been copied.
     ASSERT_EQ(::mkfifo(QFile::encodeName(sparkle.framework + "Versions/A/zz pipe").constData(), 0644), 0);
-    EXPECT_NE(install::CopyFolderInto(sparkle.framework, macOS), 0);
+    EXPECT_NE(files::CopyFolderInto(sparkle.framework, macOS), 0);
     EXPECT_TRUE(Entries(macOS).isEmpty()) << Entries(macOS).join(", ").toStdString();
 }
 
 TEST_F(FileCopy, FileCopyKeepsTheModeAndNeverReplaces) {
     const QString script = sparkle.folder + "generate_keys.rb";
-    EXPECT_EQ(install::CopyFileNoReplace(script, macOS + "copy.rb"), 0);
+    EXPECT_EQ(files::CopyFileNoReplace(script, macOS + "copy.rb"), 0);
     EXPECT_EQ(fixture::ReadFile(macOS + "copy.rb"), fixture::ReadFile(script));
     EXPECT_EQ(QFileInfo(macOS + "copy.rb").permissions(), QFileInfo(script).permissions());
 
     fixture::WriteFile(macOS + "mine.rb", "mine");
-    EXPECT_NE(install::CopyFileNoReplace(script, macOS + "mine.rb"), 0);
+    EXPECT_NE(files::CopyFileNoReplace(script, macOS + "mine.rb"), 0);
     EXPECT_EQ(fixture::ReadFile(macOS + "mine.rb"), "mine");
 
     // A dangling link is not written through.
     ASSERT_EQ(::symlink(QFile::encodeName(root + "elsewhere.rb").constData(),
                         QFile::encodeName(macOS + "link.rb").constData()),
               0);
-    EXPECT_NE(install::CopyFileNoReplace(script, macOS + "link.rb"), 0);
+    EXPECT_NE(files::CopyFileNoReplace(script, macOS + "link.rb"), 0);
     EXPECT_FALSE(QFile::exists(root + "elsewhere.rb"));
 
-    EXPECT_NE(install::CopyFileNoReplace(sparkle.folder + "absent.pem", macOS + "absent.pem"), 0);
-    EXPECT_NE(install::CopyFileNoReplace(sparkle.framework, macOS + "folder"), 0);
+    EXPECT_NE(files::CopyFileNoReplace(sparkle.folder + "absent.pem", macOS + "absent.pem"), 0);
+    EXPECT_NE(files::CopyFileNoReplace(sparkle.framework, macOS + "folder"), 0);
     EXPECT_FALSE(QFile::exists(macOS + "absent.pem"));
     EXPECT_FALSE(QFile::exists(macOS + "folder"));
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "util/file_writer.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
+#include "util/files.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QTextEdit>
 
 #include "app/app.h"
+#include "support/report_styles.h"
 #include "ui/info_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
-#include "support/report_styles.h"
 
 namespace {
 

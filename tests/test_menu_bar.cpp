@@ -7,11 +7,12 @@
 #include <QTest>
 
 #include "app/app.h"
-#include "ui/main_menu_bar.h"
+#include "app/menu_commands.h"
+#include "support/scripted_user_interaction.h"
 #include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
-#include "support/scripted_user_interaction.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(MenuBar, EditCommandsActOnTheFocusedTextControl) {
 TEST(MenuBar, CommandsOfFeaturesNotYetBuiltAndTheToolsCommandChangeNothing) {
     ScriptedUserInteraction ui;
     MainMenuBar& bar = MainMenuBar::Instance();
-    bar.RegisterHandlers();
+    RegisterMenuHandlers(bar, App::Instance());
     for (const char* name : {"AidePreferences", "AideApropos", "FilePrtOptions", "AideHelp",
                              "MenuShowHideTools", "MenuCheckUpdate"}) {
         QAction* item = bar.Item(name);

@@ -10,15 +10,15 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
-#include "ui/dialogs/version_numbers_dialog.h"
-#include "logic/l10n/tamsel_basic.h"
 #include "logic/l10n/brisvane_ii_module.h"
-#include "ui/main_window/main_window.h"
-#include "ui/text_area.h"
-#include "platform/user_interaction.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "platform/user_interaction.h"
 #include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
+#include "ui/text_area.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
-#include "ui/main_window/main_window.h"
-#include "platform/qt/qt_user_interaction.h"
 #include "logic/release/archive.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QXmlStreamReader>
 #include <vector>
 
-#include "ui/main_window/main_window.h"
-#include "ui/text_area.h"
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
+#include "ui/main_window/main_window.h"
+#include "ui/text_area.h"
 
 namespace {
 

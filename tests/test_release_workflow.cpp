@@ -13,18 +13,18 @@
 #include <QXmlStreamReader>
 
 #include "app/app.h"
-#include "ui/dialogs/version_numbers_dialog.h"
-#include "logic/l10n/tamsel_basic.h"
 #include "logic/l10n/brisvane_ii_module.h"
-#include "ui/info_window.h"
-#include "ui/main_window/main_window.h"
-#include "ui/text_area.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
 #include "support/release_expectations.h"
 #include "support/report_styles.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/info_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
+#include "ui/text_area.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

@@ -13,10 +13,10 @@
 #include "app/app.h"
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "ui/main_window/main_window.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

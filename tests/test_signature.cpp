@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 
 #include "logic/l10n/tamsel_basic.h"
-#include "ui/main_window/main_window.h"
 #include "logic/release/archive.h"
 #include "logic/release/dsa_signature.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/dialogs/version_numbers_dialog.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "ui/main_window/main_window.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
 
 namespace {
 

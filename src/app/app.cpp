@@ -8,14 +8,14 @@
 #include <QStandardPaths>
 
 #include "build_version.h"
-#include "ui/main_menu_bar.h"
 #include "logic/l10n/auto_lang_module.h"
-#include "logic/l10n/tamsel_basic.h"
 #include "logic/l10n/brisvane_ii_module.h"
-#include "ui/info_window.h"
-#include "ui/main_window/main_window.h"
-#include "platform/user_interaction.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "platform/user_interaction.h"
+#include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
+#include "ui/main_window/main_window.h"
 
 App& App::Instance() {
     static App* instance = new App();
@@ -79,7 +79,7 @@ void App::Event_Open() {
     TamselBasic::StrBBB = TamselBasic::StrAAA;
     RootAdr = {TamselBasic::StrBBB};
     NickName = {QStringLiteral("Actual site")};
-    SelectedRoot = 0;
+    UseRoot(0);
     PreferencesFileInUse = false;
     TamselBasic::SparkleFolderItemIsKnown = true;
 
@@ -112,9 +112,7 @@ void App::Event_Open() {
     infos.move(InfoWindowLeft(mw.x(), infos.width()), mw.y());
     infos.show();
 
-    mw.AllHints.clear();
-    mw.AddText(Brisvane_II_Module::StrHint.value(0), false);
-    mw.AddText(Brisvane_II_Module::StrHint.value(1), true);
+    mw.StartReport();
 }
 
 bool App::Event_CancelClose() { return DoClose(); }

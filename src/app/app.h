@@ -8,11 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "logic/settings/root_urls.h"
+#include "ui/program_control.h"
+
 class QWidget;
 
 // The application object: the settings values, the list of root URLs and the printer metrics for the
 // whole run, the start-up procedure and the closing procedure.
-class App : public QObject {
+class App : public QObject, public RootUrls, public ProgramControl {
     Q_OBJECT
 
 public:
@@ -47,9 +50,7 @@ public:
     QString PrefsFolder;  // the settings folder, ending with "/"
     bool Quitter = false;
     bool PreferencesFileInUse = false;
-    QStringList RootAdr;   // root URLs of the user's download servers
-    QStringList NickName;  // nickname of each root URL, index for index
-    int SelectedRoot = 0;
+    // The root URLs of the user's download servers (RootAdr, NickName, SelectedRoot) come from RootUrls.
 
     // The version text "Version X.Y.Z (Build N)" and the window title built from it.
     static QString VersionText(int major, int minor, int fix, int build);
@@ -68,7 +69,9 @@ public:
     // A quit request of the program (quit command, main window closed, or a fatal workflow step):
     // runs the closing procedure and ends the event loop unless the user cancelled.
     // Returns true when the program is quitting.
-    bool RequestQuit();
+    bool RequestQuit() override;
+    bool IsQuitting() const override { return Quitter; }
+    RootUrls& Roots() override { return *this; }
 
     bool _AidePreferences_Action();
     bool _AideApropos_Action();
@@ -78,7 +81,7 @@ public:
     bool _MenuCheckUpdate_Action();
 
     void ReadPreferences();
-    bool WritePreferences();
+    bool WritePreferences() override;
     // Shows the message for the error code of the last operation on the file at path, in the interface
     // language; true when the code is 0 (nothing shown).
     bool CheckFileError(const QString& path, int errorCode);

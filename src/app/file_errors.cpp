@@ -1,9 +1,9 @@
 #include <QFileInfo>
 
 #include "app/app.h"
-#include "util/file_writer.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "platform/user_interaction.h"
+#include "util/files.h"
 
 namespace {
 

@@ -2,7 +2,21 @@
 
 #include <exception>
 
+#include "app/app.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
+#include "ui/program_control.h"
+
+GuardedApplication::GuardedApplication(int& argc, char** argv)
+    : QApplication(argc, argv), userInteraction_(std::make_unique<platform::QtUserInteraction>()) {
+    platform::SetDefaultUserInteraction(userInteraction_.get());
+    SetProgram(&App::Instance());
+}
+
+GuardedApplication::~GuardedApplication() {
+    SetProgram(nullptr);
+    platform::SetDefaultUserInteraction(nullptr);
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -1,20 +1,21 @@
 #include "platform/user_interaction.h"
 
-#include "platform/qt/qt_user_interaction.h"
+#include <QtGlobal>
 
 namespace platform {
 
 namespace {
+UserInteraction* g_default = nullptr;
 UserInteraction* g_installed = nullptr;
-}
+}  // namespace
 
 UserInteraction& UI() {
-    if (g_installed == nullptr) {
-        static QtUserInteraction qtInteraction;
-        return qtInteraction;
-    }
-    return *g_installed;
+    UserInteraction* interaction = g_installed != nullptr ? g_installed : g_default;
+    if (interaction == nullptr) qFatal("platform::UI: no user interaction has been set up");
+    return *interaction;
 }
+
+void SetDefaultUserInteraction(UserInteraction* interaction) { g_default = interaction; }
 
 void SetUserInteraction(UserInteraction* interaction) { g_installed = interaction; }
 

@@ -65,8 +65,10 @@ public:
     virtual void Quit() = 0;
 };
 
-// The program-wide instance; the Qt implementation unless a test installed its own.
+// The program-wide instance: the one installed with SetUserInteraction (a test's), otherwise the default
+// that the program sets up at start (its Qt implementation).
 UserInteraction& UI();
+void SetDefaultUserInteraction(UserInteraction* interaction);
 void SetUserInteraction(UserInteraction* interaction);
 
 // Convenience for the frequent one-button message.

@@ -2,6 +2,9 @@
 
 #include <QTextEdit>
 
+#include "logic/l10n/brisvane_ii_module.h"
+#include "logic/l10n/language_events.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "util/single_instance.h"
 
 WInfos& WInfos::Instance() {
@@ -24,6 +27,15 @@ WInfos::WInfos() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt:
     font.setPointSize(10);
     EFText->setFont(font);
     EFText->setGeometry(21, 18, 343, 408);
+
+    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
+            &WInfos::ApplyCaptions);
+    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+}
+
+void WInfos::ApplyCaptions() {
+    const QString title = Brisvane_II_Module::Caption(objectName());
+    if (!title.isNull()) setWindowTitle(title);
 }
 
 void WInfos::resizeEvent(QResizeEvent* event) {

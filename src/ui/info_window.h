@@ -19,4 +19,5 @@ protected:
 
 private:
     WInfos();
+    void ApplyCaptions();
 };

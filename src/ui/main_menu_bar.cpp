@@ -7,7 +7,10 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "app/app.h"
+#include "logic/l10n/language_events.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/selfupdate/sparkle_module.h"
+#include "ui/program_control.h"
 
 namespace {
 
@@ -103,7 +106,19 @@ MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {
     for (const auto& [name, command] : editItems) {
         connect(Item(name), &QAction::triggered, this, [command = command] { ApplyToFocusedText(command); });
     }
-    connect(Item("FileQuit"), &QAction::triggered, this, [] { App::Instance().RequestQuit(); });
+    connect(Item("FileQuit"), &QAction::triggered, this, [] { Program().RequestQuit(); });
+    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
+            &MainMenuBar::ApplyCaptions);
+    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+}
+
+void MainMenuBar::ApplyCaptions() {
+    for (QAction* action : findChildren<QAction*>()) {
+        const QString name = action->objectName();
+        QString caption = TamselBasic::Caption(name);
+        if (caption.isNull()) caption = SparkleModule::Caption(name);
+        if (!caption.isNull()) action->setText(caption);
+    }
 }
 
 void MainMenuBar::BuildFileMenu() {
@@ -143,21 +158,6 @@ QAction* MainMenuBar::Item(const QString& name) const {
         if (action->objectName() == name) return action;
     }
     return nullptr;
-}
-
-void MainMenuBar::RegisterHandlers() {
-    App* app = &App::Instance();
-    const std::pair<const char*, bool (App::*)()> handlers[] = {
-        {"AidePreferences", &App::_AidePreferences_Action},
-        {"AideApropos", &App::_AideApropos_Action},
-        {"FilePrtOptions", &App::_FilePrtOptions_Action},
-        {"AideHelp", &App::_AideHelp_Action},
-        {"MenuShowHideTools", &App::_MenuShowHideTools_Action},
-        {"MenuCheckUpdate", &App::_MenuCheckUpdate_Action},
-    };
-    for (const auto& [name, handler] : handlers) {
-        connect(Item(name), &QAction::triggered, app, [app, handler = handler] { (app->*handler)(); });
-    }
 }
 
 void ShowTools(bool) {}

@@ -6,7 +6,7 @@
 class QAction;
 
 // The program's one menu bar, shared by the application and the main window. Items are addressed
-// by name; the commands the program handles itself go to the application object.
+// by name; the application object connects the commands it handles itself.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 
@@ -17,10 +17,10 @@ public:
     // null when there is none.
     QAction* Item(const QString& name) const;
 
-    // Connects each command to its handler of the application object.
-    void RegisterHandlers();
-
 private:
+    // The captions of the menus and items in the language in force.
+    void ApplyCaptions();
+
     MainMenuBar();
     void BuildFileMenu();
     void BuildEditMenu();

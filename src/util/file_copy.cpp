@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "util/file_writer.h"
+#include "util/files.h"
 
-namespace install {
+namespace files {
 
 namespace {
 
@@ -179,4 +179,4 @@ int CopyFolderInto(const QString& sourceFolder, const QString& destinationFolder
     return error == 0 ? files::kNoError : FailureCode(error);
 }
 
-}  // namespace install
+}  // namespace files

@@ -4,7 +4,7 @@
 
 // Copies that never replace what is already there. Both return 0 or a non-zero error code of the
 // program's file-error table (files::ErrorCodeFromErrno).
-namespace install {
+namespace files {
 
 // Copies the file at source (a link is followed) to destination, keeping its mode. Fails when
 // anything, even a dangling link, already has the destination's name; a failed copy leaves nothing.
@@ -16,4 +16,4 @@ int CopyFileNoReplace(const QString& source, const QString& destination);
 // Fails when destinationFolder does not exist or already holds an item of that name.
 int CopyFolderInto(const QString& sourceFolder, const QString& destinationFolder);
 
-}  // namespace install
+}  // namespace files

@@ -145,4 +145,12 @@ QString RemoveEntry(const QString& text, const QString& key) {
     return text.left(start) + text.mid(end);
 }
 
+QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress) {
+    const QString& end = text::kLineEnd;
+    const QString feedLine = "   <string>" + feedAddress.toHtmlEscaped() + "</string>";
+    const QString insertion = "<dict>" + end + feedKeyLine + end + feedLine + end +
+                              "<key>SUPublicDSAKeyFile</key>" + end + "<string>dsa_pub.pem</string>";
+    return text::ReplaceFirst(text, "<dict>", insertion);
+}
+
 }  // namespace bundle

@@ -41,4 +41,9 @@ QString ReleaseFolderOf(const QString& itemPath);
 // layout around them are untouched. The text is unchanged when it has no such entry.
 QString RemoveEntry(const QString& text, const QString& key);
 
+// The Info.plist text with the two Sparkle entries inserted after its first "<dict>": the feed key line
+// as given, the feed address (escaped for XML, since names and roots come from the user) and the public
+// key file's entry, each on a line of its own.
+QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress);
+
 }  // namespace bundle

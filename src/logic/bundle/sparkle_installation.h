@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class MW;
+#include <functional>
 
 // Locating the user's Sparkle folder, and the key files that live there.
 namespace install {
@@ -17,12 +17,24 @@ bool IsAcceptedFrameworkPath(const QString& path);
 // The folder above the accepted framework folder, which holds the scripts and the key pair.
 QString SparkleFolder();
 
-// Makes sure the scripts and a key pair are in the Sparkle folder, generating the pair when there
-// is none. Returns false when a fatal situation quit the program; the workflow must then stop.
-bool EnsureKeyPair(MW& mw);
+enum class KeyPairState {
+    kReady,
+    kScriptsMissing,  // generate_keys.rb or sign_update.rb is not in the Sparkle folder
+    kKeysMissing,     // the key pair is still incomplete after the key script ran
+};
+
+// Runs one command line and waits for it; returns its exit status.
+using CommandRunner = std::function<int(const QString& command)>;
+
+// Makes sure the scripts and a key pair are in the Sparkle folder, running the key script through run
+// when there is neither key.
+KeyPairState EnsureKeyPair(const CommandRunner& run);
 
 // Copies the public key and the signing script into the release folder, never replacing a file
 // there. The private key stays in the Sparkle folder: the release folder is published.
 void PlaceReleaseFiles(const QString& releaseFolder);
+
+// Copies the release folder's public key into the bundle's resources, never replacing a key there.
+void PlacePublicKey(const QString& releaseFolder, const QString& bundleFolder);
 
 }  // namespace install

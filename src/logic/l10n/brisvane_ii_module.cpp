@@ -1,9 +1,6 @@
 #include "logic/l10n/brisvane_ii_module.h"
 
-#include "ui/dialogs/version_numbers_dialog.h"
-#include "logic/l10n/catalogue.h"
-#include "logic/l10n/tamsel_basic.h"
-#include "ui/info_window.h"
+#include "util/catalogue.h"
 
 namespace Brisvane_II_Module {
 
@@ -101,23 +98,39 @@ const Entry kSingleTexts[] = {
       "⏎Linux-und Windows-Versionen kann nun anders sein als der Macintosh-Version.⏎"}},
 };
 
-const Texts kInfoWindowTitle = {"Hints", "Rapport", "Bericht"};
-const Texts kVersionsDialogTitle = {"Ask for version numbers", "Demande les numéros de version",
-                                    "Anwendungs den Versionsnummern"};
+struct WindowTitle {
+    const char* window;
+    Texts texts;
+};
+
+const WindowTitle kWindowTitles[] = {
+    {"WInfos", {"Hints", "Rapport", "Bericht"}},
+    {"WAskVersions", {"Ask for version numbers", "Demande les numéros de version",
+                      "Anwendungs den Versionsnummern"}},
+};
 // clang-format on
+
+// The language of the texts in force; the window titles follow it.
+int g_languageInForce = -1;
 
 }  // namespace
 
-void SetLangageBrisvane_II() {
+void SetLangageBrisvane_II(int language) {
     while (StrHint.size() < kHintCount) StrHint.append(QString());
 
-    const int language = TamselBasic::Langage;
     if (!catalogue::IsLanguage(language)) return;
 
-    WInfos::Instance().setWindowTitle(catalogue::Text(kInfoWindowTitle, language));
-    WAskVersions::Instance().setWindowTitle(catalogue::Text(kVersionsDialogTitle, language));
+    g_languageInForce = language;
     for (int i = 0; i < kHintCount; ++i) StrHint[i] = catalogue::Text(kHints[i], language);
     catalogue::Assign(kSingleTexts, language);
+}
+
+QString Caption(const QString& window) {
+    if (!catalogue::IsLanguage(g_languageInForce)) return {};
+    for (const WindowTitle& title : kWindowTitles) {
+        if (window == QLatin1String(title.window)) return catalogue::Text(title.texts, g_languageInForce);
+    }
+    return {};
 }
 
 }  // namespace Brisvane_II_Module

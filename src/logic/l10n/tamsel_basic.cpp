@@ -1,17 +1,10 @@
 #include "logic/l10n/tamsel_basic.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QLabel>
-#include <QPushButton>
-
-#include "util/text_functions.h"
-#include "ui/main_menu_bar.h"
-#include "ui/dialogs/root_url_dialog.h"
-#include "logic/l10n/catalogue.h"
 #include "logic/l10n/brisvane_ii_module.h"
-#include "ui/main_window/main_window.h"
+#include "logic/l10n/language_events.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "util/catalogue.h"
+#include "util/text_functions.h"
 
 namespace TamselBasic {
 
@@ -103,61 +96,39 @@ const Texts kAboutLines[] = {
 
 const Texts kHelpFileSuffix = {"English.pdf", "French.pdf", "German.pdf"};
 
-enum class Target { kMenu, kMainWindow, kRootUrlDialogTitle, kRootUrlHeadings };
-
-struct Caption {
-    Target target;
-    const char* name;  // the menu item, menu or control
+struct CaptionRow {
+    const char* name;  // the window, menu item, menu or control
     Texts texts;
 };
 
 // The about menu item is built from AboutDlgTitle and is not in this table.
-const Caption kCaptions[] = {
-    {Target::kMenu, "FichierMenu", {"&File", "&Fichier", "& Datei"}},
-    {Target::kMenu, "FilePrtOptions", {"Printer options...", "Mise en page...", "Seite einrichten ..."}},
-    {Target::kMenu, "EditMenu", {"Edit", "Édition", "Bearbeiten"}},
-    {Target::kMenu, "AideMenu", {"Help", "Aide", "Hilfe"}},
-    {Target::kMenu, "MenuTools", {"Tools", "Outils", "Extras"}},
-    {Target::kMenu, "MenuShowHideTools", {"Show tools", "Montrer les outils", "Zeige die Werkzeuge"}},
-    {Target::kMenu, "AidePreferences", {"Preferences...", "Préférences...", "Einstellungen ..."}},
-    {Target::kMenu, "AideHelp", {"Feedsmith_II help...", "Aide de Feedsmith_II...", "Hilfe Feedsmith_II..."}},
-    {Target::kMainWindow, "PBOpenApp",
+// The root URL dialog's entry is its title, LBRoot's its two column headings with a tab between them.
+const CaptionRow kCaptions[] = {
+    {"FichierMenu", {"&File", "&Fichier", "& Datei"}},
+    {"FilePrtOptions", {"Printer options...", "Mise en page...", "Seite einrichten ..."}},
+    {"EditMenu", {"Edit", "Édition", "Bearbeiten"}},
+    {"AideMenu", {"Help", "Aide", "Hilfe"}},
+    {"MenuTools", {"Tools", "Outils", "Extras"}},
+    {"MenuShowHideTools", {"Show tools", "Montrer les outils", "Zeige die Werkzeuge"}},
+    {"AidePreferences", {"Preferences...", "Préférences...", "Einstellungen ..."}},
+    {"AideHelp", {"Feedsmith_II help...", "Aide de Feedsmith_II...", "Hilfe Feedsmith_II..."}},
+    {"PBOpenApp",
      {"Open an application", "Ouvrir une application", "Öffnen einer Anwendung"}},
-    {Target::kMainWindow, "PBUpdate", {"Update", "Mise à jour", "Aktualisieren"}},
-    {Target::kMainWindow, "PBSave", {"Save", "Enregistrer", "Sichern"}},
-    {Target::kMainWindow, "STFolderName", {"URL folder", "URL répertoire", "URL-Verzeichnis"}},
-    {Target::kMainWindow, "PBChangeMainUrl",
+    {"PBUpdate", {"Update", "Mise à jour", "Aktualisieren"}},
+    {"PBSave", {"Save", "Enregistrer", "Sichern"}},
+    {"STFolderName", {"URL folder", "URL répertoire", "URL-Verzeichnis"}},
+    {"PBChangeMainUrl",
      {"Change root URL", "Changer l'URL racine", "Verändern der URL Stamm"}},
-    {Target::kRootUrlDialogTitle, "DlgRootUrlChange",
+    {"DlgRootUrlChange",
      {"Change root URL", "Changement d'URL racine", "Änderung der Stamm-URL"}},
-    {Target::kRootUrlHeadings, "LBRoot",
+    {"LBRoot",
      {"Root URL \tNickname", "URL racine \tSurnom", "URL Stamm\tSpitzname"}},
 };
 // clang-format on
 
 // The language whose texts are in force; the help file names follow it.
 int g_languageInForce = -1;
-
-void SetMenuText(const char* name, const QString& text) {
-    if (QAction* item = MainMenuBar::Instance().Item(QString::fromLatin1(name))) item->setText(text);
-}
-
-void ApplyCaption(const Caption& caption, const QString& text) {
-    switch (caption.target) {
-        case Target::kMenu: SetMenuText(caption.name, text); break;
-        case Target::kMainWindow: {
-            QWidget* control = MW::Instance().findChild<QWidget*>(QString::fromLatin1(caption.name));
-            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-                button->setText(text);
-            } else if (auto* label = qobject_cast<QLabel*>(control)) {
-                label->setText(text);
-            }
-            break;
-        }
-        case Target::kRootUrlDialogTitle: DlgRootUrlChange::Instance().setWindowTitle(text); break;
-        case Target::kRootUrlHeadings: DlgRootUrlChange::Instance().SetHeadings(text); break;
-    }
-}
+bool g_languageApplied = false;
 
 void ApplyLanguageBlock(int language) {
     catalogue::Assign(kTexts, language);
@@ -166,8 +137,6 @@ void ApplyLanguageBlock(int language) {
     for (const Texts& line : kAboutLines) about << catalogue::Text(line, language);
     AboutStr = about.join(text::kLineEnd);
 
-    for (const Caption& caption : kCaptions) ApplyCaption(caption, catalogue::Text(caption.texts, language));
-    SetMenuText("AideApropos", AboutDlgTitle + " " + kProgramName + "...");
     g_languageInForce = language;
 }
 
@@ -197,17 +166,28 @@ void SetLangage() {
     IgnorePressed = 5;
     YesPressed = 6;
     NoPressed = 7;
-    DlgRootUrlChange& rootUrlDialog = DlgRootUrlChange::Instance();
-    rootUrlDialog.PBOk->setText(StrOk);
-    rootUrlDialog.PBCancel->setText(StrCancel);
     PBHeight = 20;
     StrPlistKey = QStringLiteral("   <key>SUFeedURL</key>");
     // Feeds and releases are fetched over TLS: a plain-HTTP feed would let the network feed the updater.
     StrPlistPath = QStringLiteral("https://aaa/");
 
-    SparkleModule::SetLangageSparkle();
+    SparkleModule::SetLangageSparkle(Langage);
     StrAAA = QStringLiteral("mySite/");
-    Brisvane_II_Module::SetLangageBrisvane_II();
+    Brisvane_II_Module::SetLangageBrisvane_II(Langage);
+
+    g_languageApplied = true;
+    l10n::LanguageEvents::Instance().NotifyLanguageApplied();
+}
+
+bool LanguageApplied() { return g_languageApplied; }
+
+QString Caption(const QString& name) {
+    if (!catalogue::IsLanguage(g_languageInForce)) return {};
+    if (name == QLatin1String("AideApropos")) return AboutDlgTitle + " " + kProgramName + "...";
+    for (const CaptionRow& caption : kCaptions) {
+        if (name == QLatin1String(caption.name)) return catalogue::Text(caption.texts, g_languageInForce);
+    }
+    return {};
 }
 
 }  // namespace TamselBasic

@@ -76,7 +76,15 @@ inline QString StrNotAnApp;
 inline QString StrFindSparkle;
 inline QString StrWhereIsSparkle;
 
-// Applies Langage to the whole interface: strings, menu captions, window and control captions.
+// Applies Langage to the whole interface: fills the strings of every catalogue, then tells the windows,
+// which put their captions in the new language (l10n::LanguageEvents).
 void SetLangage();
+
+// True once SetLangage has run.
+bool LanguageApplied();
+
+// The caption of the window, menu, menu item or control of that name in the language in force; null when
+// no language is in force or the name has no caption here.
+QString Caption(const QString& name);
 
 }  // namespace TamselBasic

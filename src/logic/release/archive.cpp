@@ -7,15 +7,11 @@
 #include <chrono>
 #include <future>
 
-#include "util/text_functions.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "ui/main_window/main_window.h"
-#include "logic/bundle/sparkle_installation.h"
+#include "logic/release/zip_archive.h"
 #include "platform/shell.h"
 #include "platform/user_interaction.h"
-#include "logic/release/dsa_signature.h"
-#include "logic/release/zip_archive.h"
-#include "logic/selfupdate/sparkle_module.h"
+#include "util/text_functions.h"
 
 namespace {
 
@@ -77,72 +73,58 @@ QString DittoProgram = QStringLiteral("/usr/bin/ditto");
 
 QString NotCorrectlySignedMessage() { return InLanguage(kNotSignedText); }
 
-}  // namespace release
-
-QString MW::ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const {
-    return text::ReplaceFirst(text::ReplaceFirst(toolArchiveName, ".app", suffix), PrgName, PrgNameSS);
+QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& names, const QString& suffix) {
+    return text::ReplaceFirst(text::ReplaceFirst(toolArchiveName, ".app", suffix), names.prgName,
+                              names.prgNameSS);
 }
 
-QString MW::CompressFile(const QString& suffix) {
-    if (AppFolderItem.isEmpty()) return {};
-    const QString bundle = WithoutTrailingSlash(AppFolderItem);
+QString CompressBundle(const QString& bundleFolder, const ReleaseNames& names, const QString& suffix) {
+    if (bundleFolder.isEmpty()) return {};
+    const QString bundle = WithoutTrailingSlash(bundleFolder);
     const QString target = bundle + ".zip";
 
-    // The release archive of an earlier run, named as ZipAppFile renames the new one. The names are
+    // The release archive of an earlier run, named as RenameToReleaseName names the new one. The names are
     // changed in the archive's own name only: a folder above the bundle named like the program or like
     // a bundle ("My App/My App.app", "Apps.apple/") must not send the delete elsewhere and leave the
     // earlier archive in the way of the new one.
     const QFileInfo bundleItem(bundle);
-    DeleteItem(bundleItem.absolutePath() + "/" + ReleaseArchiveName(bundleItem.fileName() + ".zip", suffix));
+    DeleteItem(bundleItem.absolutePath() + "/" +
+               ReleaseArchiveName(bundleItem.fileName() + ".zip", names, suffix));
     // An archive left at the tool's target by an earlier run must not pass for this one if the tool fails.
     DeleteItem(target);
 
-    release::ArchiveProgress progress;
-    if (QFileInfo(release::DittoProgram).isFile()) {
-        const QString command = platform::ShellPath(release::DittoProgram) + " -c -k --rsrc --keepParent " +
+    ArchiveProgress progress;
+    if (QFileInfo(DittoProgram).isFile()) {
+        const QString command = platform::ShellPath(DittoProgram) + " -c -k --rsrc --keepParent " +
                                 platform::ShellPath(bundle) + " " + platform::ShellPath(target);
         WithProgress([command] { return platform::SystemShell().Run(command); }, progress);
     } else {
         const std::filesystem::path folder(QFile::encodeName(bundle).toStdString());
         const std::filesystem::path archive(QFile::encodeName(target).toStdString());
         const auto archiving = [folder, archive, &progress] {
-            return release::WriteFolderArchive(folder, archive, {}, &progress);
+            return WriteFolderArchive(folder, archive, {}, &progress);
         };
         WithProgress(archiving, progress);
     }
     return target;
 }
 
-QString MW::ZipAppFile(const QString& suffix) {
-    const QString path = CompressFile(suffix);
-    const QFileInfo item(path);
-    if (path.isEmpty() || !item.isFile()) return {};
+QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& names, const QString& suffix) {
+    const QFileInfo item(archivePath);
+    if (archivePath.isEmpty() || !item.isFile()) return {};
 
-    const QString newName = ReleaseArchiveName(item.fileName(), suffix);
+    const QString newName = ReleaseArchiveName(item.fileName(), names, suffix);
     if (newName.contains('/') || newName == "." || newName == "..") return {};  // a name, not a path
     const QString renamed = item.absolutePath() + "/" + newName;
     // Like the Finder's rename, this never replaces another file.
-    if (renamed != path && !QFile::rename(path, renamed)) return {};
+    if (renamed != archivePath && !QFile::rename(archivePath, renamed)) return {};
     return QString::number(QFileInfo(renamed).size());
 }
 
-QString MW::SignReleaseArchive() {
-    const QString releaseFolder = SparkleModule::AppAbsolutePath;
+QString SigningCommand(const QString& releaseFolder, const QString& archive, const QString& privateKey) {
     const QString releaseShellPath = platform::ShellPath(releaseFolder);
-    const QString archive = releaseFolder + PrgNameSS + "_" + Version + ".zip";
-    // The private key stays in the Sparkle folder, out of the release folder that gets published.
-    const QString sparkleFolder = install::SparkleFolder();
-    const QString privateKey = sparkleFolder.isEmpty() ? QString() : sparkleFolder + "dsa_priv.pem";
-
-    const QString command = "cd " + releaseShellPath + ";ruby  " + releaseShellPath + "/sign_update.rb  " +
-                            platform::ShellPath(archive) + " " + platform::ShellPath(privateKey);
-    QString signature;
-    if (Execute(command) == 0) signature = Result.chopped(Result.isEmpty() ? 0 : 1);
-
-    // The key the application carries is the one its users' copies check the update with.
-    const QString publicKey = WithoutTrailingSlash(AppFolderItem) + "/Contents/Resources/dsa_pub.pem";
-    if (AppFolderItem.isEmpty() || !release::VerifyDsaSignature(archive, signature, publicKey)) {
-        platform::ShowMessage(release::NotCorrectlySignedMessage(), {}, platform::MessageIcon::kCaution);
-    }
-    return signature;
+    return "cd " + releaseShellPath + ";ruby  " + releaseShellPath + "/sign_update.rb  " +
+           platform::ShellPath(archive) + " " + platform::ShellPath(privateKey);
 }
+
+}  // namespace release

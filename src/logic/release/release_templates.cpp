@@ -1,7 +1,5 @@
 #include "logic/release/release_templates.h"
 
-#include "ui/text_area.h"
-
 namespace release {
 
 QString FirstFeedTemplate() {
@@ -76,12 +74,6 @@ QString ReleaseNotesTemplate() {
         "<br>\r"
         "</body>\r"
         "</html>\r");
-}
-
-void FillTemplateHolders(TextArea& firstFeed, TextArea& secondFeed, TextArea& releaseNotes) {
-    firstFeed.SetText(FirstFeedTemplate());
-    secondFeed.SetText(SecondFeedTemplate());
-    releaseNotes.SetText(ReleaseNotesTemplate());
 }
 
 }  // namespace release

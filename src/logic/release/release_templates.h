@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class TextArea;
-
 // The fixed texts from which the release files are made. Their lines end with a carriage return,
 // and the blanks at the start and end of lines are part of them: the files written from them must
 // stay byte for byte what earlier releases of the program wrote.
@@ -18,8 +16,5 @@ inline const QString kDublinCoreNamespace = QStringLiteral("http://purl.org/dc/e
 QString FirstFeedTemplate();     // the appcast feed
 QString SecondFeedTemplate();    // the second, simpler feed
 QString ReleaseNotesTemplate();  // the release-notes page
-
-// Puts the three templates into the main window's hidden holders.
-void FillTemplateHolders(TextArea& firstFeed, TextArea& secondFeed, TextArea& releaseNotes);
 
 }  // namespace release

@@ -1,17 +1,9 @@
 #include "logic/release/release_texts.h"
 
-#include <QTextEdit>
 #include <initializer_list>
 #include <utility>
 
 #include "util/text_functions.h"
-#include "logic/l10n/tamsel_basic.h"
-#include "logic/l10n/brisvane_ii_module.h"
-#include "ui/info_window.h"
-#include "ui/main_window/main_window.h"
-#include "ui/text_area.h"
-#include "platform/user_interaction.h"
-#include "logic/selfupdate/sparkle_module.h"
 
 namespace release {
 
@@ -27,6 +19,11 @@ QString ReplaceEachFirst(QString text, Replacements replacements) {
 }
 
 }  // namespace
+
+QString ReleaseBaseAddress(const QString& addressTemplate, const QString& folderName, const QString& root) {
+    const QString base = folderName.isEmpty() ? addressTemplate : addressTemplate + folderName + "/";
+    return text::ReplaceFirst(base, "aaa/", root);
+}
 
 FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QString& version) {
     FeedValues values;
@@ -73,72 +70,3 @@ QString FillReleaseNotes(const QString& pageTemplate, const QString& heading, co
 }
 
 }  // namespace release
-
-namespace {
-
-release::FeedValues FeedValuesOf(const MW& mw) {
-    return {mw.XXXXXXChange, mw.VVVVVVChange, mw.DDDDDDChange, mw.YYYYYYChange,
-            mw.AAAAAAChange, mw.ZZZZZZChange, mw.LLLLLLChange};
-}
-
-void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
-
-// Stage 2: the archive and its signature are made first; the feed needs both.
-void MakeFirstFeed(MW& mw) {
-    using Brisvane_II_Module::StrDone;
-    using Brisvane_II_Module::StrHint;
-    mw.AddText(StrHint.value(8), true);
-    mw.AddText(StrHint.value(9) + mw.PrgNameSS + "_" + mw.Version + ".zip:", false);
-    mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
-    mw.AddText(StrDone, false);
-    mw.AddText(StrHint.value(10), false);
-    const QString signature = mw.SignReleaseArchive();
-    mw.AddText(StrDone, false);
-    mw.AddText(StrHint.value(9) + "  X" + mw.PrgName + ".xml" + text::kLineEnd, false);
-    if (!mw.LLLLLLChange.isEmpty()) {
-        mw.EditField1->SetText(
-            release::FillFirstFeed(mw.EFXMLMod2->Text(), FeedValuesOf(mw), mw.Version, signature));
-        mw.AddText(StrHint.value(11), true);
-    } else {
-        platform::ShowMessage(SparkleModule::StrErrorInCompression);
-    }
-    RedrawReport();
-}
-
-void MakeSecondFeed(MW& mw) {
-    using Brisvane_II_Module::StrHint;
-    mw.AddText(StrHint.value(9) + " " + mw.PrgName + ".xml" + text::kLineEnd, false);
-    mw.EditField1->SetText(release::FillSecondFeed(mw.EFXMLMod1->Text(), FeedValuesOf(mw)));
-    mw.AddText(StrHint.value(13), true);
-    RedrawReport();
-}
-
-void MakeReleaseNotes(MW& mw) {
-    mw.AddText(Brisvane_II_Module::StrHint.value(12), true);
-    const QString heading =
-        release::ReleaseNotesHeading(TamselBasic::StrUpDateSource, TamselBasic::ServerNickName);
-    mw.EditField1->SetText(
-        release::FillReleaseNotes(mw.EFDescription->Text(), heading, mw.AllVersions, mw.PrgName));
-    RedrawReport();
-}
-
-}  // namespace
-
-void MW::ComputePlaceholderValues(const QString& base) {
-    const release::FeedValues values = release::FeedValuesFor(base, PrgNameSS, Version);
-    XXXXXXChange = values.name;
-    VVVVVVChange = values.title;
-    DDDDDDChange = values.notesAddress;
-    YYYYYYChange = values.feedAddress;
-    AAAAAAChange = values.secondFeedAddress;
-    ZZZZZZChange = values.archiveAddress;
-}
-
-void MW::GenerateReleaseText() {
-    switch (gEdit) {
-        case 2: MakeFirstFeed(*this); break;
-        case 3: MakeSecondFeed(*this); break;
-        case 4: MakeReleaseNotes(*this); break;
-        default: break;
-    }
-}

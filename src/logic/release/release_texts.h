@@ -18,6 +18,10 @@ struct FeedValues {
     QString length;             // LLLLLL
 };
 
+// The address of the release folder on the server: the feed address template (holding "aaa/" where the
+// root goes) with the folder's name and "/" when one is named, the root in use put in its place.
+QString ReleaseBaseAddress(const QString& addressTemplate, const QString& folderName, const QString& root);
+
 // base is the address of the release folder on the server, ending with "/" when a folder is named.
 FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QString& version);
 

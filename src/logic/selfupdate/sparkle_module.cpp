@@ -1,12 +1,9 @@
 #include "logic/selfupdate/sparkle_module.h"
 
-#include <QAction>
 #include <QTextStream>
 
+#include "util/catalogue.h"
 #include "util/text_functions.h"
-#include "ui/main_menu_bar.h"
-#include "logic/l10n/catalogue.h"
-#include "logic/l10n/tamsel_basic.h"
 
 namespace SparkleModule {
 
@@ -37,16 +34,21 @@ const Entry kTexts[] = {
 const Texts kCheckUpdateItem = {"Check for update", "Vérifier les mises à jour", "Nach Updates suchen"};
 // clang-format on
 
+// The language of the self-update texts: never unset once a language was applied.
+int g_language = -1;
+
 }  // namespace
 
-void SetLangageSparkle() {
-    const int code = TamselBasic::Langage;
+void SetLangageSparkle(int code) {
     const bool translated = code == catalogue::kFrench || code == catalogue::kGerman;
     const int language = translated ? code : catalogue::kEnglish;
     catalogue::Assign(kTexts, language);
-    if (QAction* item = MainMenuBar::Instance().Item(QStringLiteral("MenuCheckUpdate"))) {
-        item->setText(catalogue::Text(kCheckUpdateItem, language));
-    }
+    g_language = language;
+}
+
+QString Caption(const QString& name) {
+    if (g_language < 0 || name != QLatin1String("MenuCheckUpdate")) return {};
+    return catalogue::Text(kCheckUpdateItem, g_language);
 }
 
 // The program does not check for updates of itself yet.

@@ -15,8 +15,12 @@ inline QString StrWarningForUpdate;
 inline QString StrNotWebConnected;
 inline QString StrErrorInCompression;
 
-// Fills the self-update texts for TamselBasic::Langage; any code but French and German gives English.
-void SetLangageSparkle();
+// Fills the self-update texts for the language code (TamselBasic::Langage when the language is applied);
+// any code but French and German gives English.
+void SetLangageSparkle(int code);
+
+// The caption of the "MenuCheckUpdate" menu item in the self-update texts' language; null before any.
+QString Caption(const QString& name);
 
 // Sets up the program's own update checking.
 void InitSparkle();

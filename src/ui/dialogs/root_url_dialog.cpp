@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "logic/l10n/language_events.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "util/single_instance.h"
 
 DlgRootUrlChange& DlgRootUrlChange::Instance() {
@@ -61,6 +63,19 @@ DlgRootUrlChange::DlgRootUrlChange()
     connect(PBDelete, &QPushButton::clicked, this, [this] { PBDelete_Action(); });
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
     connect(PBCancel, &QPushButton::clicked, this, [this] { PBCancel_Action(); });
+
+    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
+            &DlgRootUrlChange::ApplyCaptions);
+    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+}
+
+void DlgRootUrlChange::ApplyCaptions() {
+    const QString title = TamselBasic::Caption(objectName());
+    if (!title.isNull()) setWindowTitle(title);
+    const QString headings = TamselBasic::Caption(LBRoot->objectName());
+    if (!headings.isNull()) SetHeadings(headings);
+    PBOk->setText(TamselBasic::StrOk);
+    PBCancel->setText(TamselBasic::StrCancel);
 }
 
 void DlgRootUrlChange::SetHeadings(const QString& headings) {

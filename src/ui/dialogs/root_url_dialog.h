@@ -46,6 +46,7 @@ protected:
 
 private:
     DlgRootUrlChange();
+    void ApplyCaptions();
     void AppendRow(const QString& root, const QString& nickName);
     void SelectOnly(int row);
 };

@@ -1,6 +1,6 @@
-#include "ui/main_window/main_window.h"
 #include "platform/shell.h"
 #include "platform/user_interaction.h"
+#include "ui/main_window/main_window.h"
 
 int MW::Execute(const QString& command) {
     platform::UI().SetBusy(true);

@@ -8,12 +8,15 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/app.h"
-#include "util/single_instance.h"
-#include "ui/main_menu_bar.h"
-#include "ui/info_window.h"
-#include "ui/text_area.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "logic/l10n/language_events.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
+#include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
+#include "ui/program_control.h"
+#include "ui/text_area.h"
+#include "util/single_instance.h"
 
 namespace {
 
@@ -100,7 +103,9 @@ MW::MW()
     EFDescription = makeBuffer("EFDescription");
     EFXMLMod1 = makeBuffer("EFXMLMod1");
     EFXMLMod1->setEnabled(false);
-    release::FillTemplateHolders(*EFXMLMod2, *EFXMLMod1, *EFDescription);
+    EFXMLMod2->SetText(release::FirstFeedTemplate());
+    EFXMLMod1->SetText(release::SecondFeedTemplate());
+    EFDescription->SetText(release::ReleaseNotesTemplate());
 
     QWidget* focusOrder[] = {PBOpenApp, EditField1,      STNameVersion, EFFolderName, STFolderName,
                              STURLPath, PBChangeMainUrl, EditField2,    PBUpdate,     PBSave,
@@ -113,8 +118,21 @@ MW::MW()
     connect(PBSave, &QPushButton::clicked, this, [this] { PBSave_Action(); });
     connect(EFFolderName, &QLineEdit::textChanged, this, [this] { EFFolderName_TextChange(); });
 
+    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
+            &MW::ApplyCaptions);
+    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+
     content_->installEventFilter(this);
     resize(635, 529 + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
+}
+
+void MW::ApplyCaptions() {
+    for (QPushButton* button : {PBOpenApp, PBUpdate, PBSave, PBChangeMainUrl}) {
+        const QString caption = TamselBasic::Caption(button->objectName());
+        if (!caption.isNull()) button->setText(caption);
+    }
+    const QString caption = TamselBasic::Caption(STFolderName->objectName());
+    if (!caption.isNull()) STFolderName->setText(caption);
 }
 
 QSize MW::ContentSize() const {
@@ -162,11 +180,17 @@ void MW::AddText(const QString& text, bool highlight) {
     report->ensureCursorVisible();
 }
 
+void MW::StartReport() {
+    AllHints.clear();
+    AddText(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CheckSetup), false);
+    AddText(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::OpenApplication), true);
+}
+
 void MW::closeEvent(QCloseEvent* event) {
     // Closing the main window quits the program; the window stays only when the user cancels the quit.
     // Once a quit was accepted, ending the event loop closes the windows: the closing procedure has run.
-    App& app = App::Instance();
-    if (app.Quitter || app.RequestQuit()) {
+    ProgramControl& program = Program();
+    if (program.IsQuitting() || program.RequestQuit()) {
         event->accept();
     } else {
         event->ignore();

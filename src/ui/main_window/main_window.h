@@ -8,6 +8,15 @@ class QLineEdit;
 class QPushButton;
 class TextArea;
 
+// The release stages that MW::gEdit holds.
+namespace Stage {
+inline constexpr int None = 0;          // no bundle opened yet
+inline constexpr int InfoPlist = 1;     // the bundle's Info.plist under review
+inline constexpr int FirstFeed = 2;     // the appcast feed under review
+inline constexpr int SecondFeed = 3;    // the second feed under review
+inline constexpr int ReleaseNotes = 4;  // the release-notes page under review
+}  // namespace Stage
+
 // The main window: its buttons drive the patch workflow and the release, its large text area shows
 // the text under review, and its properties hold the state of the bundle being processed.
 class MW : public QMainWindow {
@@ -44,16 +53,18 @@ public:
     QString ZZZZZZChange;
     QString AAAAAAChange;
     QString LLLLLLChange;
-    int gEdit = 0;          // release stage, 0 to 4
-    QString AppFolderItem;  // the chosen bundle, a folder path ending with "/"
-    QString Result;         // standard output of the last command that succeeded
-    QString AllHints;       // the whole report
+    int gEdit = Stage::None;  // release stage
+    QString AppFolderItem;    // the chosen bundle, a folder path ending with "/"
+    QString Result;           // standard output of the last command that succeeded
+    QString AllHints;         // the whole report
     QString PrgNameSS;
     QString AllVersions;
 
     // --- Operations ---
     void DoResize();
     void AddText(const QString& text, bool highlight);
+    // Empties the report and writes its first two hints, as at start and after a release.
+    void StartReport();
     void SetUpInfoPLIST();
     // Shows the folder chooser for the Sparkle.framework folder; folder receives the choice or "".
     bool GetPathOfSparkFrame(QString& folder);
@@ -86,7 +97,11 @@ protected:
 
 private:
     MW();
+    // The captions of the controls in the language in force.
+    void ApplyCaptions();
     void AddPubKey();
+    // Shows the message of a situation the workflow cannot go on from, and quits the program.
+    void StopProgram(const QString& message);
     // Placeholder values of the release texts, from the release base address.
     void ComputePlaceholderValues(const QString& base);
     // The texts of release stages 2 to 4 into EditField1.

@@ -3,21 +3,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "util/text_functions.h"
-#include "ui/dialogs/version_numbers_dialog.h"
-#include "logic/l10n/tamsel_basic.h"
-#include "logic/l10n/brisvane_ii_module.h"
 #include "logic/bundle/bundle_inspection.h"
-#include "util/file_copy.h"
-#include "ui/main_window/main_window.h"
 #include "logic/bundle/sparkle_installation.h"
-#include "ui/text_area.h"
-#include "platform/user_interaction.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "platform/user_interaction.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
+#include "ui/program_control.h"
+#include "ui/text_area.h"
+#include "util/file_copy.h"
+#include "util/text_functions.h"
 
 namespace {
 
-QString Hint(int index) { return Brisvane_II_Module::StrHint.value(index); }
+using Brisvane_II_Module::Hint;
+using Brisvane_II_Module::HintText;
 
 struct DictionaryFlags {
     bool isApplication = false;
@@ -31,7 +33,7 @@ void MW::PBOpenApp_Action() {
     using Brisvane_II_Module::StrDone;
 
     AllHints.clear();
-    AddText(Hint(0), false);
+    AddText(HintText(Hint::CheckSetup), false);
 
     CheckSparkleFolderPath();
     if (!TamselBasic::SparkleFolderItemIsKnown) return;  // the program is quitting
@@ -43,14 +45,14 @@ void MW::PBOpenApp_Action() {
     PBUpdate->setEnabled(false);
     PBSave->setEnabled(false);
     EFFolderName->setEnabled(false);
-    gEdit = 1;
+    gEdit = Stage::InfoPlist;
 
     AppFolderItem = platform::UI().ChooseItemToOpen({PBOpenApp->text(), install::DocumentsFolder()});
     if (AppFolderItem.isEmpty()) return;
     if (!AppFolderItem.endsWith('/') && QFileInfo(AppFolderItem).isDir()) AppFolderItem += '/';
 
     SparkleModule::AppAbsolutePath = bundle::ReleaseFolderOf(AppFolderItem);
-    AddText(Hint(2), false);
+    AddText(HintText(Hint::AnalysePlist), false);
 
     const std::optional<bundle::InfoPlist> info = bundle::ReadInfoPlist(AppFolderItem);
     DictionaryFlags flags;
@@ -75,7 +77,7 @@ void MW::PBOpenApp_Action() {
         return;
     }
 
-    AddText(Hint(3), false);
+    AddText(HintText(Hint::ChangePlist), false);
     EFFolderName->setEnabled(true);
     PBChangeMainUrl->setEnabled(true);
     PBSave->setEnabled(true);
@@ -98,17 +100,21 @@ void MW::PBOpenApp_Action() {
         CanChange = true;
     }
 
-    AddText(Hint(4), false);
+    AddText(HintText(Hint::CopyFramework), false);
     const int copyError =
-        install::CopyFolderInto(TamselBasic::SparkleFolderPath, AppFolderItem + "Contents/MacOS/");
+        files::CopyFolderInto(TamselBasic::SparkleFolderPath, AppFolderItem + "Contents/MacOS/");
     platform::ShowMessage(copyError == 0 ? TamselBasic::StrSparkleInstallOk
                                          : TamselBasic::StrSparkleAlereadyThere);
     AddText(StrDone, false);
 
-    AddText(Hint(5), false);
-    if (!install::EnsureKeyPair(*this)) return;  // the program is quitting
+    AddText(HintText(Hint::CheckKeyFiles), false);
+    switch (install::EnsureKeyPair([this](const QString& command) { return Execute(command); })) {
+        case install::KeyPairState::kReady: break;
+        case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return;
+        case install::KeyPairState::kKeysMissing: StopProgram(Brisvane_II_Module::StrErrorB); return;
+    }
     install::PlaceReleaseFiles(SparkleModule::AppAbsolutePath);
-    AddText(Hint(6), false);
+    AddText(HintText(Hint::CopyPublicKey), false);
     AddPubKey();
     AddText(StrDone, false);
     update();
@@ -119,5 +125,18 @@ void MW::PBOpenApp_Action() {
     platform::UI().ShowModal(versions);
     AllVersions = "Linux version:" + versions.TFLinux->text() + "/" + "Mac version:" + Version +
                   "/Windows version:" + versions.TFWindows->text();
-    AddText(Hint(7), true);
+    AddText(HintText(Hint::CheckAndSave), true);
+}
+
+void MW::StopProgram(const QString& message) {
+    platform::ShowMessage(message);
+    Program().RequestQuit();
+}
+
+void MW::AddPubKey() {
+    if (!QFileInfo(SparkleModule::AppAbsolutePath + "dsa_pub.pem").isFile()) {
+        platform::ShowMessage(QStringLiteral("You need a dsa_pub.pem file with your public key"));
+        return;
+    }
+    install::PlacePublicKey(SparkleModule::AppAbsolutePath, AppFolderItem);
 }

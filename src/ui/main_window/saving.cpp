@@ -2,15 +2,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/app.h"
-#include "util/file_writer.h"
-#include "ui/dialogs/root_url_dialog.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/l10n/brisvane_ii_module.h"
-#include "ui/main_window/main_window.h"
-#include "ui/text_area.h"
-#include "platform/user_interaction.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
+#include "platform/user_interaction.h"
+#include "ui/dialogs/root_url_dialog.h"
+#include "ui/main_window/main_window.h"
+#include "ui/program_control.h"
+#include "ui/text_area.h"
+#include "util/files.h"
 
 namespace {
 
@@ -34,35 +34,35 @@ QString ReleaseFile(const QString& name) {
 
 void MW::PBSave_Action() {
     switch (gEdit) {
-        case 1: {
+        case Stage::InfoPlist: {
             if (!WriteReviewedText(*this, FolderPLIST)) return;
-            gEdit = 2;
+            gEdit = Stage::FirstFeed;
             PBUpdate->setEnabled(false);
             PBChangeMainUrl->setEnabled(false);
             EFFolderName->setEnabled(false);
             SetUpInfoPLIST();
             break;
         }
-        case 2: {
+        case Stage::FirstFeed: {
             const QString path = ReleaseFile("X" + PrgNameSS + ".xml");
             if (path.isEmpty()) return;
             WriteReviewedText(*this, path);  // a feed that failed can be saved by hand; the release goes on
-            gEdit = 3;
+            gEdit = Stage::SecondFeed;
             SetUpInfoPLIST();
             PBUpdate->setEnabled(false);
             break;
         }
-        case 3: {
+        case Stage::SecondFeed: {
             const QString path = ReleaseFile(PrgNameSS + ".xml");
             if (path.isEmpty()) return;
             WriteReviewedText(*this, path);
-            gEdit = 4;
+            gEdit = Stage::ReleaseNotes;
             EditField1->SetText(EFDescription->Text());
             SetUpInfoPLIST();
             PBUpdate->setEnabled(false);
             break;
         }
-        case 4: {
+        case Stage::ReleaseNotes: {
             const QString path = ReleaseFile("Description" + PrgNameSS + ".html");
             if (path.isEmpty()) return;
             PBUpdate->setEnabled(false);
@@ -72,13 +72,11 @@ void MW::PBSave_Action() {
             platform::ShowMessage(TamselBasic::StrAbetterHTML);
             EditField1->SetText(TamselBasic::StrNextApp);
             PBSave->setEnabled(false);
-            AllHints.clear();
-            AddText(Brisvane_II_Module::StrHint.value(0), false);
-            AddText(Brisvane_II_Module::StrHint.value(1), true);
+            StartReport();
             if (QDir(SparkleModule::AppAbsolutePath).exists()) {
                 platform::UI().ShowFolderInFileBrowser(SparkleModule::AppAbsolutePath);
             }
-            gEdit = 1;
+            gEdit = Stage::InfoPlist;
             break;
         }
         default: break;
@@ -95,26 +93,24 @@ void MW::EFFolderName_TextChange() {
 }
 
 void MW::PBChangeMainUrl_Action() {
-    App& app = App::Instance();
+    RootUrls& roots = Program().Roots();
     DlgRootUrlChange& dialog = DlgRootUrlChange::Instance();
-    dialog.SelectedRoot = app.SelectedRoot;
-    dialog.RootAdr = app.RootAdr;
-    dialog.NickName = app.NickName;
+    dialog.SelectedRoot = roots.SelectedRoot;
+    dialog.RootAdr = roots.RootAdr;
+    dialog.NickName = roots.NickName;
     dialog.NickName.resize(dialog.RootAdr.size());
     dialog.IsOk = false;
 
     platform::UI().ShowModal(dialog);
     if (!dialog.IsOk) return;
 
-    app.RootAdr = dialog.RootAdr;
-    app.NickName = dialog.NickName;
-    app.NickName.resize(app.RootAdr.size());
-    app.SelectedRoot = dialog.SelectedRoot;
+    roots.RootAdr = dialog.RootAdr;
+    roots.NickName = dialog.NickName;
+    roots.NickName.resize(roots.RootAdr.size());
+    roots.SelectedRoot = dialog.SelectedRoot;
     // An empty list can only come back when an empty one went in: the root in use then stays.
-    if (app.SelectedRoot >= 0 && app.SelectedRoot < app.RootAdr.size()) {
-        TamselBasic::StrBBB = app.RootAdr.at(app.SelectedRoot);
-        TamselBasic::ServerNickName = app.NickName.at(app.SelectedRoot);
-    }
-    app.WritePreferences();
+    if (roots.SelectedRoot >= 0 && roots.SelectedRoot < roots.RootAdr.size())
+        roots.UseRoot(roots.SelectedRoot);
+    Program().WritePreferences();
     SetUpInfoPLIST();
 }

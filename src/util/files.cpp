@@ -1,4 +1,6 @@
-#include "util/file_writer.h"
+#include "util/files.h"
+
+#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +78,30 @@ int WriteFileAtomically(const QString& path, const QByteArray& content) {
     if (!WriteAll(fd, content) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return Fail(fd, temporary);
     if (::close(fd) != 0) return Fail(-1, temporary);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return Fail(-1, temporary);
+    return kNoError;
+}
+
+int ReadWholeFile(const QString& path, QByteArray& content) {
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(nativePath.constData(), &info) != 0) return ErrorCodeFromErrno(errno);
+    if (S_ISDIR(info.st_mode)) return kFileInUse;  // as the writer reports a folder in the way
+
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrorCodeFromErrno(errno);
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return ErrorCodeFromErrno(error);
+        }
+        content.append(buffer, got);
+    }
+    ::close(fd);
     return kNoError;
 }
 

@@ -26,4 +26,5 @@ public:
 
 private:
     WAskVersions();
+    void ApplyCaptions();
 };

@@ -25,4 +25,8 @@ int ErrorCodeFromErrno(int systemError);
 // Returns kNoError or the error code of the failure; on failure the old file is untouched.
 int WriteFileAtomically(const QString& path, const QByteArray& content);
 
+// Reads the whole file at path into content; returns kNoError or the error code of the failure (a folder
+// gives kFileInUse, as the writer reports a folder in the way).
+int ReadWholeFile(const QString& path, QByteArray& content);
+
 }  // namespace files

@@ -1,12 +1,14 @@
-#include "ui/dialogs/version_numbers_dialog.h"
+#include "ui/main_window/version_numbers_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "util/single_instance.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "logic/l10n/language_events.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "ui/main_window/main_window.h"
+#include "util/single_instance.h"
 
 WAskVersions& WAskVersions::Instance() {
     return SingleInstance<WAskVersions>::Get([] { return new WAskVersions(); });
@@ -45,6 +47,15 @@ WAskVersions::WAskVersions()
     setTabOrder(TFWindows, TFLinux);
     setTabOrder(TFLinux, PBOk);
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
+
+    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
+            &WAskVersions::ApplyCaptions);
+    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+}
+
+void WAskVersions::ApplyCaptions() {
+    const QString title = Brisvane_II_Module::Caption(objectName());
+    if (!title.isNull()) setWindowTitle(title);
 }
 
 void WAskVersions::Event_Activate() {

@@ -1,4 +1,4 @@
-#include "logic/l10n/catalogue.h"
+#include "util/catalogue.h"
 
 #include "util/text_functions.h"
 
