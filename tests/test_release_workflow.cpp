@@ -18,6 +18,7 @@
 #include "logic/release/archive.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
+#include "support/qt_printers.h"
 #include "support/release_expectations.h"
 #include "support/report_styles.h"
 #include "support/scripted_user_interaction.h"
@@ -25,8 +26,6 @@
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/version_numbers_dialog.h"
 #include "ui/text_area.h"
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/qt_printers.h"
 #include "ui/dialogs/root_url_dialog.h"
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -12,13 +12,12 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "support/qt_printers.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/root_url_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
