@@ -28,9 +28,7 @@ WInfos::WInfos() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt:
     EFText->setFont(font);
     EFText->setGeometry(21, 18, 343, 408);
 
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &WInfos::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 }
 
 void WInfos::ApplyCaptions() {

@@ -107,9 +107,7 @@ MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {
         connect(Item(name), &QAction::triggered, this, [command = command] { ApplyToFocusedText(command); });
     }
     connect(Item("FileQuit"), &QAction::triggered, this, [] { Program().RequestQuit(); });
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &MainMenuBar::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 }
 
 void MainMenuBar::ApplyCaptions() {

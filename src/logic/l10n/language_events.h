@@ -12,13 +12,27 @@ class LanguageEvents : public QObject {
 public:
     static LanguageEvents& Instance();
 
-    void NotifyLanguageApplied() { emit LanguageApplied(); }
+    void NotifyLanguageApplied() {
+        applied_ = true;
+        emit LanguageApplied();
+    }
+    // True once a language has been applied.
+    bool Applied() const { return applied_; }
 
 signals:
     void LanguageApplied();
 
 private:
     LanguageEvents() = default;
+    bool applied_ = false;
 };
+
+// Calls apply now when a language has been applied already, and again after every later application, for as
+// long as receiver lives: how a window keeps its captions in the language of the interface.
+template <typename Apply>
+void FollowLanguage(QObject* receiver, Apply apply) {
+    QObject::connect(&LanguageEvents::Instance(), &LanguageEvents::LanguageApplied, receiver, apply);
+    if (LanguageEvents::Instance().Applied()) apply();
+}
 
 }  // namespace l10n

@@ -128,7 +128,6 @@ const CaptionRow kCaptions[] = {
 
 // The language whose texts are in force; the help file names follow it.
 int g_languageInForce = -1;
-bool g_languageApplied = false;
 
 void ApplyLanguageBlock(int language) {
     catalogue::Assign(kTexts, language);
@@ -175,11 +174,10 @@ void SetLangage() {
     StrAAA = QStringLiteral("mySite/");
     Brisvane_II_Module::SetLangageBrisvane_II(Langage);
 
-    g_languageApplied = true;
     l10n::LanguageEvents::Instance().NotifyLanguageApplied();
 }
 
-bool LanguageApplied() { return g_languageApplied; }
+bool LanguageApplied() { return l10n::LanguageEvents::Instance().Applied(); }
 
 QString Caption(const QString& name) {
     if (!catalogue::IsLanguage(g_languageInForce)) return {};

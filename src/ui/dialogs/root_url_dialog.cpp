@@ -64,9 +64,7 @@ DlgRootUrlChange::DlgRootUrlChange()
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
     connect(PBCancel, &QPushButton::clicked, this, [this] { PBCancel_Action(); });
 
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &DlgRootUrlChange::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 }
 
 void DlgRootUrlChange::ApplyCaptions() {

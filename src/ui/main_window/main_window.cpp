@@ -118,9 +118,7 @@ MW::MW()
     connect(PBSave, &QPushButton::clicked, this, [this] { PBSave_Action(); });
     connect(EFFolderName, &QLineEdit::textChanged, this, [this] { EFFolderName_TextChange(); });
 
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &MW::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 
     content_->installEventFilter(this);
     resize(635, 529 + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));

@@ -48,9 +48,7 @@ WAskVersions::WAskVersions()
     setTabOrder(TFLinux, PBOk);
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
 
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &WAskVersions::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 }
 
 void WAskVersions::ApplyCaptions() {
