@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times the program's archiver against Info-ZIP's `zip -qry` (default level) on a large bundle made
-# from files of this machine, and checks the archiver's peak memory on that bundle and on a bundle
-# holding one 2 GB file.
+# Times the program's archiver against Info-ZIP's `zip -qry` (default level) and against its floor (the
+# same files compressed from memory with libdeflate on every processor, bench/deflate_floor.cpp) on a
+# large bundle made from files of this machine, against zip on a bundle of 51,200 tiny files, and checks
+# the archiver's peak memory on the large bundle, on one 2 GB file and on 1 GB of random bytes.
 #
 #   bench/archive_benchmark.sh [BUILD_DIR]      (default build/; needs zip, unzip, /usr/bin/time)
 #
@@ -14,8 +15,9 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 runs=${RUNS:-3}
 cmake -S . -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target bench_archive -j "$(nproc)" >/dev/null
+cmake --build "$build_dir" --target bench_archive deflate_floor -j "$(nproc)" >/dev/null
 archiver=$(realpath "$build_dir/bench_archive")
+floor_program=$(realpath "$build_dir/deflate_floor")
 
 work=${WORK_DIR:-$(mktemp -d /tmp/archive-benchmark.XXXXXX)}
 mkdir -p "$work"
@@ -75,10 +77,33 @@ if [ ! -d "$big_bundle" ]; then
     chmod 755 "$big"
 fi
 
+# --- 51,200 tiny files ---
+tiny_bundle="$work/Tiny Files.app"
+if [ ! -d "$tiny_bundle" ]; then
+    python3 - "$tiny_bundle" <<'PY'
+import os, random, sys
+random.seed(1)
+words = [w.encode() for w in "the archive holds many small files of text with names and numbers".split()]
+for folder in range(200):
+    path = os.path.join(sys.argv[1], "Contents", "Resources", "f%03d" % folder)
+    os.makedirs(path)
+    for item in range(256):
+        with open(os.path.join(path, "%03d.strings" % item), "wb") as out:
+            out.write(b" ".join(random.choice(words) for _ in range(random.randint(5, 400))))
+PY
+fi
+
+# --- 1 GB of random bytes ---
+random_bundle="$work/Random.app"
+if [ ! -d "$random_bundle" ]; then
+    mkdir -p "$random_bundle/Contents/Resources"
+    head -c $((1 << 30)) /dev/urandom >"$random_bundle/Contents/Resources/noise.bin"
+fi
+
 files=$(find "$bundle" | wc -l)
 bytes=$(du -sb --apparent-size "$bundle" | cut -f1)
 echo "Bundle: $files items, $bytes bytes; $(nproc) processors"
-find "$bundle" "$big_bundle" -type f -exec cat {} + >/dev/null  # warm the page cache
+find "$bundle" "$big_bundle" "$tiny_bundle" "$random_bundle" -type f -exec cat {} + >/dev/null  # warm the page cache
 
 mkdir -p "$work/out"
 # Runs one archiving command under /usr/bin/time; prints "seconds peak_kilobytes cpu_seconds".
@@ -93,8 +118,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Other work on the machine slows the archiver, which uses every processor, more than zip, which uses one.
 echo "Load average before timing: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-ours_times=() zip_times=() ours_cpus=() zip_cpus=() ours_peak=0 zip_peak=0
+ours_times=() zip_times=() ours_cpus=() zip_cpus=() floor_times=() ours_peak=0 zip_peak=0
+tiny_times=() tiny_zip_times=()
 for _ in $(seq "$runs"); do
+    floor_times+=("$("$floor_program" "$bundle")")
+    read -r seconds _ _ < <(measure "$work/out/tiny.zip" "$archiver" "$tiny_bundle" "$work/out/tiny.zip")
+    tiny_times+=("$seconds")
+    read -r seconds _ _ < <(cd "$work" && measure "$work/out/tiny-zip.zip" zip -qry "$work/out/tiny-zip.zip" "Tiny Files.app")
+    tiny_zip_times+=("$seconds")
     read -r seconds peak cpu < <(measure "$work/out/ours.zip" "$archiver" "$bundle" "$work/out/ours.zip")
     ours_times+=("$seconds") ours_cpus+=("$cpu")
     [ "$peak" -gt "$ours_peak" ] && ours_peak=$peak
@@ -106,6 +137,10 @@ ours_time=$(printf '%s\n' "${ours_times[@]}" | median)
 zip_time=$(printf '%s\n' "${zip_times[@]}" | median)
 ours_cpu=$(printf '%s\n' "${ours_cpus[@]}" | median)
 zip_cpu=$(printf '%s\n' "${zip_cpus[@]}" | median)
+floor_time=$(printf '%s\n' "${floor_times[@]}" | median)
+tiny_time=$(printf '%s\n' "${tiny_times[@]}" | median)
+tiny_zip_time=$(printf '%s\n' "${tiny_zip_times[@]}" | median)
+unzip -tq "$work/out/tiny.zip" >/dev/null
 ours_size=$(stat -c %s "$work/out/ours.zip")
 zip_size=$(stat -c %s "$work/out/zip.zip")
 unzip -tq "$work/out/ours.zip" >/dev/null
@@ -114,13 +149,26 @@ read -r big_time big_peak big_cpu < <(measure "$work/out/big.zip" "$archiver" "$
 unzip -tq "$work/out/big.zip" >/dev/null
 big_size=$(stat -c %s "$work/out/big.zip")
 
+read -r random_time random_peak random_cpu < <(measure "$work/out/random.zip" "$archiver" "$random_bundle" "$work/out/random.zip")
+unzip -tq "$work/out/random.zip" >/dev/null
+random_size=$(stat -c %s "$work/out/random.zip")
+random_store=$(stat -c %s "$random_bundle/Contents/Resources/noise.bin")
+
 echo
 printf '%-28s %10s %12s %14s %12s\n' "" "seconds" "CPU seconds" "archive bytes" "peak RSS MB"
 printf '%-28s %10s %12s %14s %12s\n' "zip -qry" "$zip_time" "$zip_cpu" "$zip_size" "$((zip_peak / 1024))"
 printf '%-28s %10s %12s %14s %12s\n' "bench_archive" "$ours_time" "$ours_cpu" "$ours_size" "$((ours_peak / 1024))"
+printf '%-28s %10s %12s %14s %12s\n' "libdeflate floor, memory" "$floor_time" "" "" ""
 printf '%-28s %10s %12s %14s %12s\n' "bench_archive, one 2 GB file" "$big_time" "$big_cpu" "$big_size" \
     "$((big_peak / 1024))"
+printf '%-28s %10s %12s %14s %12s\n' "bench_archive, 1 GB random" "$random_time" "$random_cpu" "$random_size" \
+    "$((random_peak / 1024))"
+printf '%-28s %10s\n' "zip -qry, 51,200 tiny files" "$tiny_zip_time"
+printf '%-28s %10s\n' "bench_archive, tiny files" "$tiny_time"
 echo
-awk -v z="$zip_time" -v o="$ours_time" -v zs="$zip_size" -v os="$ours_size" 'BEGIN {
-    printf "speed-up %.2fx (goal >= 4), size %.4f of zip'"'"'s (goal <= 1)\n", z / o, os / zs }'
-echo "peak memory: $((ours_peak / 1024)) MB and $((big_peak / 1024)) MB with one 2 GB file (goal < 256 MB)"
+awk -v z="$zip_time" -v o="$ours_time" -v f="$floor_time" -v zs="$zip_size" -v os="$ours_size" \
+    -v tz="$tiny_zip_time" -v t="$tiny_time" -v rs="$random_size" -v st="$random_store" 'BEGIN {
+    printf "speed-up %.2fx over zip (goal >= 5), %.2fx on tiny files\n", z / o, tz / t
+    printf "time %.2fx the libdeflate floor (goal <= 1.15)\n", o / f
+    printf "size %.4f of zip'"'"'s (goal <= 1); random data %.5f of its own size (goal <= 1)\n", os / zs, rs / st }'
+echo "peak memory: $((ours_peak / 1024)) MB, $((big_peak / 1024)) MB with one 2 GB file, $((random_peak / 1024)) MB with 1 GB random (goal < 256 MB)"

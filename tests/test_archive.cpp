@@ -109,6 +109,8 @@ fs::path MakeBundle(const fs::path& base) {
     WriteFile(contents / "Resources" / "empty.txt", "");
     WriteFile(contents / "Resources" / "big.dat",
               Prose(5 << 20, 3) + Pseudorandom(3 << 20, 4) + Prose(1 << 20, 5));
+    // Pieces that do not shrink are stored inside the DEFLATE stream, before the end of the file too.
+    WriteFile(contents / "Resources" / "movie.m4v", Prose(4 << 20, 7) + Pseudorandom(5 << 20, 8));
     fs::create_directories(contents / "Resources" / "Empty Folder");
     const fs::path framework = contents / "Frameworks" / "Sparkle.framework";
     WriteFile(framework / "Versions" / "A" / "Sparkle", Prose(3000, 6), 0755);
@@ -134,7 +136,7 @@ TEST(ZipArchive, EveryCommonReaderGetsTheBundleBackWithLinksModesAndTimes) {
         release::WriteFolderArchive(bundle.string() + "/", archive, {}, &progress);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(progress.bytesDone.load(), progress.bytesTotal.load());
-    EXPECT_GT(progress.bytesTotal.load(), 9u << 20);
+    EXPECT_GT(progress.bytesTotal.load(), 18u << 20);
 
     const auto expected = Listing(bundle);
     ASSERT_EQ(expected.count("Contents/outside"), 1u);
@@ -193,6 +195,44 @@ TEST(ZipArchive, EveryCommonReaderGetsTheBundleBackWithLinksModesAndTimes) {
     int items = 0;
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(base)) ++items;
     EXPECT_EQ(items, 6);  // the bundle, outside, the archive and the three extracted copies
+}
+
+TEST(ZipArchive, DataThatDoesNotShrinkIsStoredAtItsOwnSize) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = base / "Media.app";
+    WriteFile(bundle / "noise-large.bin", Pseudorandom(9 << 20, 11));  // several pieces
+    WriteFile(bundle / "noise-small.bin", Pseudorandom(300 << 10, 12));
+    WriteFile(bundle / "text.txt", Prose(300 << 10, 13));
+    const fs::path archive = base / "Media.zip";
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    const Outcome python = Shell(
+        "python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "for i in z.infolist():\n"
+        "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
+        Quoted(archive));
+    ASSERT_EQ(python.status, 0) << python.out.toStdString();
+    for (const QString& line : python.out.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 4) << line.toStdString();
+        const double packed = fields[2].toDouble();
+        const double size = fields[3].toDouble();
+        if (fields[0].endsWith("text.txt")) {
+            EXPECT_LT(packed, size * 0.6) << line.toStdString();
+        } else if (fields[0].contains("noise")) {
+            EXPECT_EQ(fields[1], "0") << "stored, not deflated: " << line.toStdString();
+            EXPECT_EQ(packed, size) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        Shell("cd " + Quoted(base) + " && unzip -q Media.zip -d out && cmp out/Media.app/noise-large.bin " +
+              Quoted(bundle / "noise-large.bin"))
+            .status,
+        0);
 }
 
 TEST(ZipArchive, AFailureLeavesNothingAndKeepsAnEarlierArchive) {

@@ -28,9 +28,19 @@ namespace {
 // Files are compressed in pieces of this size; a piece is the unit of work of a thread and of the
 // memory held per piece in flight.
 constexpr std::uint64_t kPieceSize = 4u << 20;
-// Each thread holds about two pieces while it works, and the pieces waiting to be written are
-// few more than the threads: with this many threads memory stays well under 256 MB.
+// The bytes of the pieces taken by the threads and not yet written stay under a budget of at least this
+// much and of two pieces a thread; with this many threads memory stays well under 256 MB.
+constexpr std::uint64_t kMinBudget = 32u << 20;
 constexpr unsigned kMaxThreads = 8;
+// Small files are handed out together, up to this many bytes, so that a bundle of thousands of tiny
+// files costs a few hand-offs between the threads rather than one each.
+constexpr std::uint64_t kBatchBytes = 1u << 20;
+constexpr std::size_t kMaxBatch = 256;
+// Data that does not shrink (pictures, archives) is stored rather than compressed. Whether it shrinks is
+// tried on a few samples of this size before the whole is compressed.
+constexpr std::size_t kSampleSize = 16u << 10;
+constexpr std::size_t kSampleCount = 3;
+constexpr std::size_t kMaxStoredBlock = 0xFFFF;
 constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
 // Beyond this the compressed size of a file might pass 4 GiB: its local header gets ZIP64 sizes.
 constexpr std::uint64_t kLocalZip64Threshold = 0xF0000000u;
@@ -56,6 +66,7 @@ struct Entry {
     std::string linkTarget;
     std::size_t firstPiece = 0;
     std::size_t pieceCount = 0;
+    bool stored = false;  // a file of several pieces whose samples do not shrink
     // Filled while writing.
     std::uint16_t method = kMethodStored;
     std::uint16_t versionNeeded = 10;
@@ -71,6 +82,7 @@ struct Piece {
     std::uint64_t length = 0;
     bool single = false;  // the whole file: may be stored when it does not shrink
     bool last = false;
+    bool stored = false;  // a piece of a file that is stored whole: read and checked, not compressed
 };
 
 struct PieceResult {
@@ -169,15 +181,80 @@ bool ReadFully(int fd, std::uint8_t* buffer, std::uint64_t length, std::uint64_t
 }
 
 struct Compressor {
-    explicit Compressor(int level) : deflater(libdeflate_alloc_compressor(level)) {}
+    explicit Compressor(int level)
+        : deflater(libdeflate_alloc_compressor(level)), sampler(libdeflate_alloc_compressor(1)) {}
     ~Compressor() {
         if (deflater != nullptr) libdeflate_free_compressor(deflater);
+        if (sampler != nullptr) libdeflate_free_compressor(sampler);
     }
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
 
+    bool Ready() const { return deflater != nullptr && sampler != nullptr; }
+
     libdeflate_compressor* deflater;
+    libdeflate_compressor* sampler;  // the fastest level, for the samples
 };
+
+// True when samples from the start, the middle and the end of data of the given size all fail to shrink by
+// 3 %: the data is most likely compressed already (pictures, archives, media). Data too small to sample is
+// compressed and judged by the result.
+template <typename ReadSample>
+bool SamplesDoNotShrink(std::uint64_t size, libdeflate_compressor* sampler, ReadSample readSample) {
+    if (size < kSampleCount * kSampleSize * 2) return false;
+    std::vector<std::uint8_t> sample(kSampleSize);
+    std::vector<std::uint8_t> packed(kSampleSize);
+    std::size_t packedTotal = 0;
+    for (std::size_t i = 0; i < kSampleCount; ++i) {
+        const std::uint64_t start = (size - kSampleSize) * i / (kSampleCount - 1);
+        if (!readSample(start, sample.data())) return false;
+        const std::size_t packedSize =
+            libdeflate_deflate_compress(sampler, sample.data(), kSampleSize, packed.data(), packed.size());
+        packedTotal += packedSize == 0 ? kSampleSize : packedSize;  // 0: it did not even fit in its own size
+    }
+    return packedTotal * 100 >= kSampleCount * kSampleSize * 97;
+}
+
+bool LooksIncompressible(const std::vector<std::uint8_t>& raw, Compressor& compressor) {
+    return SamplesDoNotShrink(raw.size(), compressor.sampler, [&](std::uint64_t start, std::uint8_t* sample) {
+        std::memcpy(sample, raw.data() + start, kSampleSize);
+        return true;
+    });
+}
+
+// The same judgement for a file on disk, before it is cut into pieces; false when it cannot be read.
+bool FileLooksIncompressible(const Entry& entry, libdeflate_compressor* sampler) {
+    const int fd = open(entry.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool incompressible =
+        SamplesDoNotShrink(entry.size, sampler, [fd](std::uint64_t start, std::uint8_t* sample) {
+            std::uint64_t got = 0;
+            return ReadFully(fd, sample, kSampleSize, start, got) && got == kSampleSize;
+        });
+    close(fd);
+    return incompressible;
+}
+
+// The data as DEFLATE stored blocks, the last one marked final when the piece ends its file. Stored
+// blocks start and end on byte boundaries, so pieces made this way join their neighbours as they are.
+std::vector<std::uint8_t> StoredBlocks(const std::vector<std::uint8_t>& raw, bool final) {
+    std::vector<std::uint8_t> blocks;
+    blocks.reserve(raw.size() + (raw.size() / kMaxStoredBlock + 1) * 5);
+    std::size_t done = 0;
+    do {
+        const std::size_t length = std::min(kMaxStoredBlock, raw.size() - done);
+        const bool last = done + length == raw.size();
+        blocks.push_back(final && last ? 1 : 0);  // BFINAL, BTYPE 00, then padding to the byte
+        blocks.push_back(static_cast<std::uint8_t>(length));
+        blocks.push_back(static_cast<std::uint8_t>(length >> 8));
+        blocks.push_back(static_cast<std::uint8_t>(~length));
+        blocks.push_back(static_cast<std::uint8_t>(~length >> 8));
+        blocks.insert(blocks.end(), raw.begin() + static_cast<std::ptrdiff_t>(done),
+                      raw.begin() + static_cast<std::ptrdiff_t>(done + length));
+        done += length;
+    } while (done < raw.size());
+    return blocks;
+}
 
 PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& compressor) {
     PieceResult result;
@@ -199,8 +276,19 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     result.rawLength = got;
     result.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, raw.data(), raw.size()));
 
+    if (piece.stored) {
+        result.stored = true;
+        result.data = std::move(raw);
+        return result;
+    }
+
     if (piece.single) {
         // Kept only when it shrinks; an empty file is simply stored.
+        if (LooksIncompressible(raw, compressor)) {
+            result.stored = true;
+            result.data = std::move(raw);
+            return result;
+        }
         std::vector<std::uint8_t> packed(raw.empty() ? 0 : raw.size() - 1);
         const std::size_t size = raw.empty()
                                      ? 0
@@ -216,11 +304,19 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
         return result;
     }
 
+    if (LooksIncompressible(raw, compressor)) {
+        result.data = StoredBlocks(raw, piece.last);
+        return result;
+    }
     std::vector<std::uint8_t> packed(libdeflate_deflate_compress_bound(compressor.deflater, raw.size()));
     const std::size_t size = libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(),
                                                          packed.data(), packed.size());
     if (size == 0) {
         result.error = "cannot compress " + entry.source;
+        return result;
+    }
+    if (size >= raw.size()) {  // the samples missed it: the piece does not shrink
+        result.data = StoredBlocks(raw, piece.last);
         return result;
     }
     packed.resize(size);
@@ -233,13 +329,17 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     return result;
 }
 
-// Hands the pieces to the threads in order and keeps few of them in memory: a thread takes a new
-// piece only while fewer than the window are compressed or being compressed but not yet written.
+// Hands the pieces to the threads in order and keeps the work in flight (taken by a thread and not yet
+// written) under a byte budget. Small files go out in batches. A thread wakes the writer only when it
+// finishes the piece the writer waits for, and the writer wakes one thread when it makes room.
 class PiecePool {
 public:
     PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
               int level)
-        : entries_(entries), pieces_(pieces), results_(pieces.size()), window_(3 * threads + 4) {
+        : entries_(entries),
+          pieces_(pieces),
+          results_(pieces.size()),
+          budget_(std::max<std::uint64_t>(kMinBudget, 2 * std::uint64_t{threads} * kPieceSize)) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
 
@@ -248,7 +348,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        room_.notify_all();
         for (std::thread& worker : workers_) worker.join();
     }
 
@@ -258,50 +358,91 @@ public:
     // Waits for the piece, in order of the pieces; the caller owns it from then on.
     PieceResult Take(std::size_t index) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return results_[index].has_value(); });
+        awaited_ = index;
+        ready_.wait(lock, [&] { return results_[index].has_value(); });
+        awaited_ = kNothing;
         PieceResult result = std::move(*results_[index]);
         results_[index].reset();
-        --inFlight_;
-        changed_.notify_all();
+        inFlightBytes_ -= Cost(index);
+        lock.unlock();
+        room_.notify_one();
         return result;
     }
 
 private:
+    static constexpr std::size_t kNothing = static_cast<std::size_t>(-1);
+
+    // What a piece counts against the budget; an empty file costs a little too, for its bookkeeping.
+    std::uint64_t Cost(std::size_t index) const { return pieces_[index].length + 64; }
+
+    bool HasRoom(std::uint64_t extra) const {
+        return inFlightBytes_ == 0 || inFlightBytes_ + extra <= budget_;
+    }
+
+    // Under the lock: the next pieces for one thread, a batch of whole small files or one piece.
+    std::size_t TakeBatch() {
+        std::uint64_t bytes = Cost(next_);
+        std::size_t count = 1;
+        if (pieces_[next_].single) {
+            while (next_ + count < pieces_.size() && count < kMaxBatch && pieces_[next_ + count].single) {
+                const std::uint64_t cost = Cost(next_ + count);
+                if (bytes + cost > kBatchBytes || !HasRoom(bytes + cost)) break;
+                bytes += cost;
+                ++count;
+            }
+        }
+        next_ += count;
+        inFlightBytes_ += bytes;
+        return count;
+    }
+
     void Work(int level) {
         Compressor compressor(level);
+        std::vector<PieceResult> done;
         for (;;) {
-            std::size_t index = 0;
+            std::size_t first = 0;
+            std::size_t count = 0;
+            bool moreRoom = false;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock,
-                              [&] { return stopping_ || (next_ < pieces_.size() && inFlight_ < window_); });
+                room_.wait(lock,
+                           [&] { return stopping_ || next_ >= pieces_.size() || HasRoom(Cost(next_)); });
                 if (stopping_ || next_ >= pieces_.size()) return;
-                index = next_++;
-                ++inFlight_;
+                first = next_;
+                count = TakeBatch();
+                moreRoom = next_ < pieces_.size() && HasRoom(Cost(next_));
             }
-            PieceResult result;
-            if (compressor.deflater == nullptr) {
-                result.error = "cannot start the compressor";
-            } else {
-                result = CompressPiece(entries_[pieces_[index].entry], pieces_[index], compressor);
+            if (moreRoom) room_.notify_one();  // a thread that waited for room may take the next batch
+
+            done.clear();
+            for (std::size_t index = first; index < first + count; ++index) {
+                if (!compressor.Ready()) {
+                    done.emplace_back().error = "cannot start the compressor";
+                } else {
+                    done.push_back(CompressPiece(entries_[pieces_[index].entry], pieces_[index], compressor));
+                }
             }
+            bool wakeWriter = false;
             {
                 std::lock_guard lock(mutex_);
-                results_[index] = std::move(result);
+                for (std::size_t i = 0; i < count; ++i) results_[first + i] = std::move(done[i]);
+                wakeWriter = awaited_ >= first && awaited_ < first + count;
             }
-            changed_.notify_all();
+            if (wakeWriter) ready_.notify_one();
         }
     }
 
     const std::vector<Entry>& entries_;
     const std::vector<Piece>& pieces_;
     std::vector<std::optional<PieceResult>> results_;
-    const std::size_t window_;
+    const std::uint64_t budget_;
     std::size_t next_ = 0;
-    std::size_t inFlight_ = 0;
+    std::uint64_t inFlightBytes_ = 0;
+    std::size_t awaited_ = kNothing;
     bool stopping_ = false;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable room_;   // threads wait here for work within the budget
+    std::condition_variable ready_;  // the writer waits here for the piece it needs
     std::vector<std::thread> workers_;
 };
 
@@ -549,8 +690,8 @@ std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& o
         } else {
             // Sizes and checksum are known only at the end: the local header is rewritten then.
             const bool zip64Sizes = entry.size >= kLocalZip64Threshold;
-            entry.method = kMethodDeflated;
-            entry.versionNeeded = (zip64Sizes || entry.offset >= kMax32) ? 45 : 20;
+            entry.method = entry.stored ? kMethodStored : kMethodDeflated;
+            entry.versionNeeded = (zip64Sizes || entry.offset >= kMax32) ? 45 : (entry.stored ? 10 : 20);
             out.Put(LocalHeader(entry, zip64Sizes).Data());
             for (std::size_t i = 0; i < entry.pieceCount; ++i) {
                 PieceResult piece = pool.Take(entry.firstPiece + i);
@@ -606,18 +747,22 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
 
     std::vector<Piece> pieces;
     std::uint64_t total = 0;
+    libdeflate_compressor* sampler = libdeflate_alloc_compressor(1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& entry = entries[i];
         if (entry.kind != Kind::kFile) continue;
         total += entry.size;
         entry.firstPiece = pieces.size();
         entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + kPieceSize - 1) / kPieceSize);
+        // A large file that does not shrink is stored whole: its pieces are only read and checked.
+        entry.stored = entry.pieceCount > 1 && sampler != nullptr && FileLooksIncompressible(entry, sampler);
         for (std::size_t p = 0; p < entry.pieceCount; ++p) {
             const std::uint64_t offset = p * kPieceSize;
             pieces.push_back({i, offset, std::min(kPieceSize, entry.size - offset), entry.pieceCount == 1,
-                              p + 1 == entry.pieceCount});
+                              p + 1 == entry.pieceCount, entry.stored});
         }
     }
+    if (sampler != nullptr) libdeflate_free_compressor(sampler);
     if (progress != nullptr) {
         progress->bytesTotal = total;
         progress->bytesDone = 0;
