@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cstdio>
@@ -190,6 +192,18 @@ QMap<QString, QImage> TakePictures(const Manual& manual) {
 
 // Dark blue headings, code in a fixed-pitch font, pictures centred and scaled to the page.
 void Dress(QTextDocument& document, const QMap<QString, QImage>& pictures, qreal pageWidth) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setCellPadding(3 * kPoint);
+            format.setCellSpacing(0);
+            format.setBorder(0.75 * kPoint);
+            format.setBorderBrush(QColor(170, 170, 170));
+            format.setTopMargin(6 * kPoint);
+            format.setBottomMargin(6 * kPoint);
+            table->setFormat(format);
+        }
+    }
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
         const int level = block.blockFormat().headingLevel();
