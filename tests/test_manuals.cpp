@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "dialogs/main_menu_bar.h"
-#include "dialogs/root_url_dialog.h"
-#include "dialogs/version_numbers_dialog.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/brisvane_ii_module.h"
-#include "patcher/info_window.h"
-#include "patcher/main_window.h"
-#include "release/archive.h"
-#include "selfupdate/sparkle_module.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/archive.h"
+#include "logic/selfupdate/sparkle_module.h"
+#include "ui/dialogs/root_url_dialog.h"
+#include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
 
 namespace {
 

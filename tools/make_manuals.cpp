@@ -25,14 +25,14 @@
 
 #include "app/app.h"
 #include "build_version.h"
-#include "dialogs/main_menu_bar.h"
-#include "dialogs/root_url_dialog.h"
-#include "dialogs/version_numbers_dialog.h"
-#include "l10n/tamsel_basic.h"
-#include "patcher/brisvane_ii_module.h"
-#include "patcher/info_window.h"
-#include "patcher/main_window.h"
-#include "patcher/text_area.h"
+#include "logic/l10n/brisvane_ii_module.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "ui/dialogs/root_url_dialog.h"
+#include "ui/info_window.h"
+#include "ui/main_menu_bar.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
+#include "ui/text_area.h"
 
 namespace {
 
@@ -287,10 +287,10 @@ QString Typeset(const Manual& manual, const QString& markdown, const QMap<QStrin
             const QRectF area(0, page * pageHeight, width, pageHeight);
             painter.save();
             painter.translate(0, -area.top());
-            // A line moved to the next page starts right at this page's end: keep its first row off.
-            painter.setClipRect(area.adjusted(0, 0, 0, -1));
             QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = area;
+            // A line moved to the next page starts right at this page's end: keep its first row off.
+            context.clip = area.adjusted(0, 0, 0, -1);
+            painter.setClipRect(context.clip);
             document.documentLayout()->draw(&painter, context);
             painter.restore();
 
