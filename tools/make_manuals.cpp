@@ -54,8 +54,6 @@ const char* const kSampleRoot = "www.example.com/downloads/";
 const char* const kSampleMirror = "mirror.example.net/apps/";
 const char* const kSamplePlist =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n"
     "<dict>\n"
     "\t<key>CFBundleExecutable</key>\n"
