@@ -10,6 +10,8 @@ packages=(
     ruby
     zip unzip libarchive-tools p7zip-full python3 libxml2-utils
     time  # /usr/bin/time, for bench/archive_benchmark.sh
+    fonts-dejavu-core  # the manuals are typeset with it at build time
+    poppler-utils      # the tests read the built manuals with pdfinfo, pdftotext and pdfimages
 )
 
 missing=()

@@ -122,8 +122,8 @@ TEST(MenuBar, CommandsOfFeaturesNotYetBuiltAndTheToolsCommandChangeNothing) {
     ScriptedUserInteraction ui;
     MainMenuBar& bar = MainMenuBar::Instance();
     RegisterMenuHandlers(bar, App::Instance());
-    for (const char* name : {"AidePreferences", "AideApropos", "FilePrtOptions", "AideHelp",
-                             "MenuShowHideTools", "MenuCheckUpdate"}) {
+    for (const char* name :
+         {"AidePreferences", "AideApropos", "FilePrtOptions", "MenuShowHideTools", "MenuCheckUpdate"}) {
         QAction* item = bar.Item(name);
         ASSERT_NE(item, nullptr) << name;
         item->trigger();

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "build_version.h"
+#include "logic/help/help_manual.h"
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
@@ -173,4 +174,7 @@ void App::UpdateMenus() {}
 void App::SetBgkPicture(const QPixmap&, QWidget*) {}
 void App::DoPrefs() {}
 void App::GetNetworkInterface() {}
-bool App::DoHelp() { return false; }
+bool App::DoHelp() {
+    help::OpenManual(QCoreApplication::applicationDirPath());
+    return false;
+}

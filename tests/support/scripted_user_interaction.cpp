@@ -100,7 +100,7 @@ bool ScriptedUserInteraction::OpenAddress(const QString& address) {
 
 bool ScriptedUserInteraction::OpenWithDefaultProgram(const QString& path) {
     openedFiles << path;
-    return true;
+    return filesOpen;
 }
 
 bool ScriptedUserInteraction::ShowFolderInFileBrowser(const QString& folderPath) {

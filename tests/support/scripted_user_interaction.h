@@ -25,6 +25,8 @@ public:
     // The action fills the dialog's fields and presses its button, synchronously.
     ScriptedUserInteraction& OnModal(const QString& dialogObjectName, DialogAction action);
     bool ScriptDone() const { return script_.empty(); }
+    // false: the desktop has no program for the files handed to OpenWithDefaultProgram.
+    bool filesOpen = true;
 
     // --- Record ---
     std::vector<platform::MessageBoxRequest> messages;
