@@ -1,0 +1,118 @@
+#include "logic/release/signing_texts.h"
+
+namespace release {
+
+namespace {
+
+using Texts = const char* const[3];
+
+QString InLanguage(const Texts& texts, int language) {
+    return QString::fromUtf8(texts[language >= 0 && language < 3 ? language : 0]);
+}
+
+// The last lines of a long output are the ones that tell what went wrong.
+QString ShortOutput(const QString& output, int language) {
+    static const Texts kNoOutput = {"(no output)", "(aucune sortie)", "(keine Ausgabe)"};
+    constexpr qsizetype kLongest = 1500;
+    const QString text = output.trimmed();
+    if (text.isEmpty()) return InLanguage(kNoOutput, language);
+    return text.size() > kLongest ? "…" + text.right(kLongest) : text;
+}
+
+const Texts kKeyPairOffer = {
+    "The script generate_keys.rb did not make the key pair dsa_priv.pem and dsa_pub.pem in the folder "
+    "\"%1\". Its output:\n\n%2\n\n"
+    "Current versions of OpenSSL no longer accept the options that this script gives them. Feedsmith_II "
+    "can make the key pair itself, of the kind that Sparkle 1.x checks updates with (DSA, 1024 bits).\n\n"
+    "Make the key pair now?",
+    "Le script generate_keys.rb n'a pas créé la paire de clés dsa_priv.pem et dsa_pub.pem dans le dossier "
+    "« %1 ». Sa sortie :\n\n%2\n\n"
+    "Les versions actuelles d'OpenSSL n'acceptent plus les options que ce script leur donne. Feedsmith_II "
+    "peut créer la paire de clés lui-même, du type avec lequel Sparkle 1.x vérifie les mises à jour (DSA, "
+    "1024 bits).\n\nCréer la paire de clés maintenant ?",
+    "Das Skript generate_keys.rb hat das Schlüsselpaar dsa_priv.pem und dsa_pub.pem im Ordner „%1“ nicht "
+    "erzeugt. Seine Ausgabe:\n\n%2\n\n"
+    "Aktuelle OpenSSL-Versionen akzeptieren die Optionen dieses Skripts nicht mehr. Feedsmith_II kann das "
+    "Schlüsselpaar selbst erzeugen, in der Art, mit der Sparkle 1.x Updates prüft (DSA, 1024 Bit).\n\n"
+    "Das Schlüsselpaar jetzt erzeugen?",
+};
+
+const Texts kKeyPairNotWritten = {
+    "The key pair could not be written: %1 (%2). No key was replaced.",
+    "La paire de clés n'a pas pu être écrite : %1 (%2). Aucune clé n'a été remplacée.",
+    "Das Schlüsselpaar konnte nicht geschrieben werden: %1 (%2). Kein Schlüssel wurde ersetzt.",
+};
+
+const Texts kKeyMissing = {
+    "The archive cannot be signed: the private key file \"%1\" does not exist.",
+    "L'archive ne peut pas être signée : le fichier de clé privée « %1 » n'existe pas.",
+    "Das Archiv kann nicht signiert werden: Die Datei des privaten Schlüssels „%1“ existiert nicht.",
+};
+
+const Texts kKeyUnreadable = {
+    "The archive cannot be signed: the file \"%1\" cannot be read as a private key in PEM form.",
+    "L'archive ne peut pas être signée : le fichier « %1 » ne peut pas être lu comme une clé privée au "
+    "format PEM.",
+    "Das Archiv kann nicht signiert werden: Die Datei „%1“ kann nicht als privater Schlüssel im PEM-Format "
+    "gelesen werden.",
+};
+
+const Texts kKeyEncrypted = {
+    "The archive cannot be signed: the private key file \"%1\" is protected by a password. Feedsmith_II "
+    "needs the key without a password, as generate_keys.rb makes it.",
+    "L'archive ne peut pas être signée : le fichier de clé privée « %1 » est protégé par un mot de passe. "
+    "Feedsmith_II a besoin de la clé sans mot de passe, telle que generate_keys.rb la crée.",
+    "Das Archiv kann nicht signiert werden: Die Datei des privaten Schlüssels „%1“ ist durch ein Passwort "
+    "geschützt. Feedsmith_II braucht den Schlüssel ohne Passwort, wie generate_keys.rb ihn erzeugt.",
+};
+
+const Texts kKeyNotDsa = {
+    "The archive cannot be signed: the file \"%1\" does not hold a DSA private key, the only kind that "
+    "Sparkle 1.x checks.",
+    "L'archive ne peut pas être signée : le fichier « %1 » ne contient pas de clé privée DSA, le seul type "
+    "que Sparkle 1.x vérifie.",
+    "Das Archiv kann nicht signiert werden: Die Datei „%1“ enthält keinen privaten DSA-Schlüssel, die "
+    "einzige Art, die Sparkle 1.x prüft.",
+};
+
+const Texts kNoValidSignature = {
+    " The feed gets no valid signature: the application's users would refuse this update.",
+    " Le flux n'aura pas de signature valide : les utilisateurs de l'application refuseraient cette mise à "
+    "jour.",
+    " Der Feed erhält keine gültige Signatur: Die Benutzer des Programms würden dieses Update ablehnen.",
+};
+
+const Texts kSignedInProcess = {
+    " sign_update.rb gave no valid signature: Feedsmith_II signed the archive itself with dsa_priv.pem. ",
+    " sign_update.rb n'a pas donné de signature valide : Feedsmith_II a signé l'archive lui-même avec "
+    "dsa_priv.pem. ",
+    " sign_update.rb lieferte keine gültige Signatur: Feedsmith_II hat das Archiv selbst mit dsa_priv.pem "
+    "signiert. ",
+};
+
+}  // namespace
+
+QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput) {
+    return InLanguage(kKeyPairOffer, language).arg(sparkleFolder, ShortOutput(scriptOutput, language));
+}
+
+QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason) {
+    return InLanguage(kKeyPairNotWritten, language)
+        .arg(file.isEmpty() ? QStringLiteral("OpenSSL") : file, reason);
+}
+
+QString PrivateKeyProblemText(int language, PrivateKeyProblem problem, const QString& privateKeyPath) {
+    const Texts* texts = nullptr;
+    switch (problem) {
+        case PrivateKeyProblem::kNone: return {};
+        case PrivateKeyProblem::kMissing: texts = &kKeyMissing; break;
+        case PrivateKeyProblem::kUnreadable: texts = &kKeyUnreadable; break;
+        case PrivateKeyProblem::kEncrypted: texts = &kKeyEncrypted; break;
+        case PrivateKeyProblem::kNotDsa: texts = &kKeyNotDsa; break;
+    }
+    return InLanguage(*texts, language).arg(privateKeyPath) + InLanguage(kNoValidSignature, language);
+}
+
+QString SignedInProcessText(int language) { return InLanguage(kSignedInProcess, language); }
+
+}  // namespace release

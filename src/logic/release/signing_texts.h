@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "logic/release/dsa_keys.h"
+
+// Texts about keys and signatures made by the program itself, by interface language (0 English,
+// 1 French, 2 German; any other code gives English).
+namespace release {
+
+// Asks whether the program should make the key pair that the key script did not make; shows the
+// script's own output (standard output and error).
+QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput);
+
+// The key pair could not be written: the file concerned (may be empty) and the reason.
+QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason);
+
+// The archive cannot be signed with the private key file.
+QString PrivateKeyProblemText(int language, PrivateKeyProblem problem, const QString& privateKeyPath);
+
+// For the report, between "Creating signature:" and "Done.": the archive was signed in-process.
+QString SignedInProcessText(int language);
+
+}  // namespace release
