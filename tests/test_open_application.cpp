@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
 #include "support/bundle_fixture.h"
@@ -37,6 +38,7 @@ const QString kInstallOk = "[install ok]";
 const QString kAlreadyThere = "[already there]";
 const QString kNotAnApp = " [is not an application]";
 const QString kNoPublicKey = "You need a dsa_pub.pem file with your public key";
+const QString kOffer = "[offer to make the key pair]";  // stands for the text with its folder and output
 
 // Texts of their own for every catalogue entry the workflow shows, so that each one is told apart.
 void UseMarkerTexts() {
@@ -480,15 +482,21 @@ TEST_F(OpenApplication, KeyFilesMissingAfterTheKeyStepQuitTheProgram) {
          true,
          "#!/bin/sh\ntouch generated\n",
          {kInstallOk, kErrorB}},
+        // The offer to make the pair in-process comes when the script left no key at all; refused here.
         {"generation fails",
          false,
          false,
          "#!/bin/sh\ntouch generated\nexit 3\n",
-         {kInstallOk, "Error code: 3", kErrorB}},
+         {kInstallOk, "Error code: 3", kOffer, kErrorB}},
         {"generation makes no keys",
          false,
          false,
          "#!/bin/sh\ntouch generated\nexit 0\n",
+         {kInstallOk, kOffer, kErrorB}},
+        {"generation leaves half a pair",
+         false,
+         false,
+         "#!/bin/sh\ntouch generated\necho key > dsa_priv.pem\n",
          {kInstallOk, kErrorB}},
     };
     for (const auto& c : cases) {
@@ -506,9 +514,15 @@ TEST_F(OpenApplication, KeyFilesMissingAfterTheKeyStepQuitTheProgram) {
 
         ScriptedUserInteraction ui;
         ui.ChooseItem(bundle);
-        for (int i = 0; i < c.messages.size(); ++i) ui.AnswerMessage(kOKPressed);
+        QStringList messages = c.messages;
+        for (QString& message : messages) {
+            ui.AnswerMessage(message == kOffer ? kNoPressed : kOKPressed);
+            if (message == kOffer)
+                message = release::KeyPairOfferText(TamselBasic::Langage, sparkle.folder, "");
+        }
         mw.PBOpenApp_Action();
-        EXPECT_EQ(ui.MessageTexts(), c.messages);
+        EXPECT_EQ(ui.MessageTexts(), messages);
+        EXPECT_EQ(QFile::exists(sparkle.folder + "dsa_pub.pem"), c.publicKey);  // none made on refusal
         EXPECT_EQ(ui.quitRequests, 1);
         EXPECT_TRUE(ui.modalDialogs.isEmpty());
         // The script ran in the Sparkle folder, and only when neither key was there.
@@ -516,6 +530,83 @@ TEST_F(OpenApplication, KeyFilesMissingAfterTheKeyStepQuitTheProgram) {
         EXPECT_FALSE(QFile::exists(bundles.path() + "/dsa_pub.pem"));
         EXPECT_FALSE(QFile::exists(bundle + "Contents/Resources/dsa_pub.pem"));
     }
+}
+
+TEST_F(OpenApplication, WhenTheOldKeyScriptMakesNoKeysThePairIsMadeInProcessOnConsent) {
+    fixture::SparkleSpec spec;
+    spec.legacyScripts = true;
+    const fixture::SparkleFolder sparkle = KnownSparkle(spec);
+    const QString bundle = fixture::MakeBundle(apps);
+
+    ScriptedUserInteraction ui;
+    ui.ChooseItem(bundle)
+        .AnswerMessage(kOKPressed)
+        .AnswerMessage(kYesPressed)
+        .OnModal("WAskVersions", [](QDialog& dialog) { static_cast<WAskVersions&>(dialog).PBOk->click(); });
+    mw.PBOpenApp_Action();
+
+    ASSERT_TRUE(ui.ScriptDone());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, kInstallOk);
+    // The offer shows what the script said, on both of its outputs, and why it failed.
+    const platform::MessageBoxRequest& offer = ui.messages[1];
+    EXPECT_TRUE(offer.text.startsWith(release::KeyPairOfferText(0, sparkle.folder, "").section("\n\n", 0, 0)))
+        << offer.text.toStdString();
+    EXPECT_TRUE(offer.text.contains("Generated private and public keys")) << offer.text.toStdString();
+    EXPECT_TRUE(offer.text.contains("gendsa")) << offer.text.toStdString();
+    EXPECT_TRUE(offer.text.contains("Current versions of OpenSSL no longer accept"));
+    EXPECT_EQ(offer.buttons, platform::MessageButtons::kYesNo);
+    EXPECT_EQ(offer.icon, platform::MessageIcon::kCaution);
+    EXPECT_EQ(offer.title, "[warning] !");
+
+    // The workflow went on as if the script had made the pair.
+    EXPECT_EQ(ui.quitRequests, 0);
+    EXPECT_EQ(mw.AllHints, FullReport());
+    EXPECT_EQ(QFile::permissions(sparkle.folder + "dsa_priv.pem"),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const QByteArray privateKey = fixture::ReadFile(sparkle.folder + "dsa_priv.pem");
+    const QByteArray publicKey = fixture::ReadFile(sparkle.folder + "dsa_pub.pem");
+    EXPECT_TRUE(privateKey.startsWith("-----BEGIN DSA PRIVATE KEY-----"));
+    EXPECT_TRUE(publicKey.startsWith("-----BEGIN PUBLIC KEY-----"));
+    EXPECT_EQ(fixture::ReadFile(apps + "dsa_pub.pem"), publicKey);
+    EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Resources/dsa_pub.pem"), publicKey);
+    EXPECT_FALSE(QFile::exists(apps + "dsa_priv.pem"));
+
+    // The next application uses the same pair: no script, no offer, no new key.
+    QTemporaryDir others;
+    const QString second = fixture::MakeBundle(others.path());
+    ScriptedUserInteraction again;
+    ScriptFullRun(again, second);
+    mw.PBOpenApp_Action();
+    EXPECT_EQ(again.MessageTexts(), QStringList{kInstallOk});
+    EXPECT_EQ(fixture::ReadFile(sparkle.folder + "dsa_priv.pem"), privateKey);
+    EXPECT_EQ(fixture::ReadFile(second + "Contents/Resources/dsa_pub.pem"), publicKey);
+}
+
+TEST_F(OpenApplication, APairThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
+    fixture::SparkleSpec spec;
+    spec.legacyScripts = true;
+    const fixture::SparkleFolder sparkle = KnownSparkle(spec);
+    // A link to nowhere under the private key's name: no key file, but a name that must not be taken over.
+    ASSERT_EQ(::symlink("/nowhere/key.pem", QFile::encodeName(sparkle.folder + "dsa_priv.pem").constData()),
+              0);
+    const QString bundle = fixture::MakeBundle(apps);
+
+    ScriptedUserInteraction ui;
+    ui.ChooseItem(bundle)
+        .AnswerMessage(kOKPressed)
+        .AnswerMessage(kYesPressed)
+        .AnswerMessage(kOKPressed)
+        .AnswerMessage(kOKPressed);
+    mw.PBOpenApp_Action();
+
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_TRUE(ui.messages[2].text.contains(sparkle.folder + "dsa_priv.pem"))
+        << ui.messages[2].text.toStdString();
+    EXPECT_EQ(ui.messages[3].text, kErrorB);
+    EXPECT_EQ(ui.quitRequests, 1);
+    EXPECT_EQ(QFileInfo(sparkle.folder + "dsa_priv.pem").symLinkTarget(), "/nowhere/key.pem");
+    EXPECT_FALSE(QFile::exists(sparkle.folder + "dsa_pub.pem"));
 }
 
 TEST_F(OpenApplication, FilesAlreadyInTheReleaseFolderAndTheBundleAreKept) {

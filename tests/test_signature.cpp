@@ -7,7 +7,9 @@
 
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
+#include "logic/release/dsa_keys.h"
 #include "logic/release/dsa_signature.h"
+#include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -16,6 +18,7 @@ namespace {
 
 const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/");
 const QString kScripts = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle_scripts/");
+const QString kLegacyScripts = QStringLiteral(TEST_SOURCE_DIR "/fixtures/legacy_sparkle_scripts/");
 
 void Write(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -114,7 +117,7 @@ TEST_F(SignReleaseArchiveTest, ASignatureMadeWithTheSparkleFoldersKeyVerifies) {
     EXPECT_FALSE(QFile::exists(release + "dsa_priv.pem"));  // the key was read where it lives
 }
 
-TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndTheWorkflowGoesOn) {
+TEST_F(SignReleaseArchiveTest, WithoutAValidScriptSignatureTheArchiveIsSignedInProcess) {
     const QByteArray flipping =
         "out = IO.popen(['ruby', File.join(__dir__, 'real_sign_update.rb'), *ARGV], &:read)\n"
         "out[8] = out[8] == 'A' ? 'B' : 'A'\n"
@@ -122,36 +125,88 @@ TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndTheWor
     const struct {
         const char* what;
         QByteArray script;
-        bool wrongKey;
-        QStringList errors;  // shown before the signature's message
+        QStringList errors;
     } cases[] = {
-        {"empty output, as an old script on OpenSSL 3 gives", "puts ''\n", false, {}},
-        {"one character changed", flipping, false, {}},
-        {"a public key that does not match", Read(kScripts + "sign_update.rb"), true, {}},
-        {"the script fails", "warn 'no key'\nexit 3\n", false, {"Error code: 3"}},
+        {"empty output, as an old script on OpenSSL 3 gives", Read(kLegacyScripts + "sign_update.rb"), {}},
+        {"one character changed", flipping, {}},
+        {"the script fails", "warn 'no key'\nexit 3\n", {"Error code: 3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UseSigningScript(c.script);
-        if (c.wrongKey) {
-            QFile::remove(bundle + "Contents/Resources/dsa_pub.pem");
-            QFile::copy(kVectors + "test-pubkey.pem", bundle + "Contents/Resources/dsa_pub.pem");
-        }
         ScriptedUserInteraction ui;
-        for (int i = 0; i <= c.errors.size(); ++i) ui.AnswerMessage(platform::kOKPressed);
+        for (int i = 0; i < c.errors.size(); ++i) ui.AnswerMessage(platform::kOKPressed);
         MW& mw = MW::Instance();
+        mw.AllHints = "Creating signature:";
         mw.Result = "a signature of another command\n";
         const QString signature = mw.SignReleaseArchive();
-        EXPECT_EQ(ui.MessageTexts(), QStringList(c.errors) << release::NotCorrectlySignedMessage());
+        EXPECT_EQ(ui.MessageTexts(), c.errors);
+        EXPECT_TRUE(
+            release::VerifyDsaSignature(archive, signature, bundle + "Contents/Resources/dsa_pub.pem"));
+        EXPECT_EQ(mw.AllHints, "Creating signature:" + release::SignedInProcessText(0));
+    }
+}
+
+TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndTheWorkflowGoesOn) {
+    // The application carries another public key: neither the script's signature nor the one made
+    // in-process with the Sparkle folder's key would be accepted.
+    QFile::remove(bundle + "Contents/Resources/dsa_pub.pem");
+    QFile::copy(kVectors + "test-pubkey.pem", bundle + "Contents/Resources/dsa_pub.pem");
+    for (const QString& script : {kScripts + "sign_update.rb", kLegacyScripts + "sign_update.rb"}) {
+        SCOPED_TRACE(script.toStdString());
+        UseSigningScript(Read(script));
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        MW& mw = MW::Instance();
+        mw.AllHints.clear();
+        const QString signature = mw.SignReleaseArchive();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{release::NotCorrectlySignedMessage()});
         EXPECT_EQ(ui.messages.back().icon, platform::MessageIcon::kCaution);
-        if (!c.errors.isEmpty()) {
-            EXPECT_EQ(signature, "");  // never the output of an earlier command
-        }
+        EXPECT_EQ(signature + "\n", mw.Result);  // the script's own, as before
+        EXPECT_EQ(mw.AllHints, "");
+    }
+}
+
+TEST_F(SignReleaseArchiveTest, APrivateKeyThatCannotSignIsNamedInTheMessage) {
+    UseSigningScript(Read(kLegacyScripts + "sign_update.rb"));
+    const QString key = sparkle + "dsa_priv.pem";
+    const QByteArray encrypted = [&] {
+        QProcess process;
+        process.start("openssl", {"pkey", "-in", key, "-aes256", "-passout", "pass:secret"});
+        process.waitForFinished(-1);
+        return process.readAllStandardOutput();
+    }();
+    ASSERT_FALSE(encrypted.isEmpty());
+    const struct {
+        const char* what;
+        QByteArray content;  // empty: no key file at all
+        release::PrivateKeyProblem problem;
+    } cases[] = {
+        {"missing", {}, release::PrivateKeyProblem::kMissing},
+        {"protected by a password", encrypted, release::PrivateKeyProblem::kEncrypted},
+        {"not a key", "just some text\n", release::PrivateKeyProblem::kUnreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(key);
+        if (!c.content.isEmpty()) Write(key, c.content);
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        MW& mw = MW::Instance();
+        mw.AllHints.clear();
+        EXPECT_EQ(mw.SignReleaseArchive(), "");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, release::PrivateKeyProblemText(0, c.problem, key));
+        EXPECT_TRUE(ui.messages[0].text.contains(key));
+        EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::kCaution);
+        EXPECT_EQ(mw.AllHints, "");
     }
 }
 
 TEST_F(SignReleaseArchiveTest, TheMessageSpeaksTheInterfaceLanguage) {
     UseSigningScript("puts ''\n");
+    QFile::remove(bundle + "Contents/Resources/dsa_pub.pem");
+    QFile::copy(kVectors + "test-pubkey.pem", bundle + "Contents/Resources/dsa_pub.pem");
     QStringList texts;
     for (const int language : {0, 1, 2}) {
         TamselBasic::Langage = language;

@@ -136,7 +136,9 @@ SparkleFolder MakeSparkleCocoa(const QString& parentFolder, const SparkleSpec& s
     MakeSymlink("Versions/Current/Sparkle", sparkle.framework + "Sparkle");
     MakeSymlink("Versions/Current/Resources", sparkle.framework + "Resources");
 
-    const QString scripts = QStringLiteral(TEST_SOURCE_DIR) + "/fixtures/sparkle_scripts/";
+    const QString scripts =
+        QStringLiteral(TEST_SOURCE_DIR) +
+        (spec.legacyScripts ? "/fixtures/legacy_sparkle_scripts/" : "/fixtures/sparkle_scripts/");
     if (spec.generateKeysScript) {
         WriteFile(sparkle.folder + "generate_keys.rb", ReadFile(scripts + "generate_keys.rb"), 0755);
     }

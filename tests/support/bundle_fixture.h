@@ -39,6 +39,8 @@ QString MakeDocument(const QString& parentFolder, const QString& name = QStringL
 struct SparkleSpec {
     bool generateKeysScript = true;  // the test script, executable
     bool signUpdateScript = true;
+    // The scripts as the framework's 1.x releases behave on OpenSSL 3: no keys, an empty signature.
+    bool legacyScripts = false;
     // Marker key files ("private key of <folder>" / "public key of <folder>") instead of real keys.
     bool privateKey = false;
     bool publicKey = false;

@@ -20,6 +20,8 @@ KeyPairState EnsureKeyPair(const CommandRunner& run) {
     if (!IsFile(folder + "dsa_priv.pem") && !IsFile(folder + "dsa_pub.pem")) {
         const QString shellFolder = platform::ShellPath(folder);
         run("cd " + shellFolder + ";" + shellFolder + "/generate_keys.rb");
+        if (!IsFile(folder + "dsa_priv.pem") && !IsFile(folder + "dsa_pub.pem"))
+            return KeyPairState::kScriptMadeNoKeys;
     }
     if (!IsFile(folder + "dsa_priv.pem") || !IsFile(folder + "dsa_pub.pem"))
         return KeyPairState::kKeysMissing;

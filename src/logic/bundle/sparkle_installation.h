@@ -19,8 +19,9 @@ QString SparkleFolder();
 
 enum class KeyPairState {
     kReady,
-    kScriptsMissing,  // generate_keys.rb or sign_update.rb is not in the Sparkle folder
-    kKeysMissing,     // the key pair is still incomplete after the key script ran
+    kScriptsMissing,    // generate_keys.rb or sign_update.rb is not in the Sparkle folder
+    kKeysMissing,       // the key pair is still incomplete after the key script ran
+    kScriptMadeNoKeys,  // the key script ran and left neither key, as the 1.x script does on OpenSSL 3
 };
 
 // Runs one command line and waits for it; returns its exit status.

@@ -6,6 +6,7 @@ int MW::Execute(const QString& command) {
     platform::UI().SetBusy(true);
     const platform::ShellResult outcome = platform::SystemShell().Run(command);
     platform::UI().SetBusy(false);
+    CommandOutput = QString::fromUtf8(outcome.standardOutput + outcome.standardError);
 
     if (outcome.exitStatus != 0) {
         platform::ShowMessage("Error code: " + QString::number(outcome.exitStatus));

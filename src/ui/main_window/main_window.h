@@ -56,6 +56,7 @@ public:
     int gEdit = Stage::None;  // release stage
     QString AppFolderItem;    // the chosen bundle, a folder path ending with "/"
     QString Result;           // standard output of the last command that succeeded
+    QString CommandOutput;    // all that the last command wrote, standard output then standard error
     QString AllHints;         // the whole report
     QString PrgNameSS;
     QString AllVersions;
@@ -75,8 +76,9 @@ public:
     // Runs one command line with the shell and waits; on success Result holds its standard output.
     // Returns the exit status (non-zero also when the command could not be started).
     int Execute(const QString& command);
-    // Signs the release archive with the private key of the Sparkle folder and checks the signature
-    // against the public key; returns the signature, empty when signing failed.
+    // Signs the release archive with the signing script, or in-process with the private key of the
+    // Sparkle folder when the script gives no signature that verifies with the application's public
+    // key; returns the signature, empty when signing failed.
     QString SignReleaseArchive();
     void CheckSparkleFolderPath();
 

@@ -7,6 +7,8 @@
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/dsa_keys.h"
+#include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -26,6 +28,24 @@ struct DictionaryFlags {
     bool hasFeedKey = false;
     bool hasKeyFileKey = false;
 };
+
+// The key script of the framework's 1.x releases makes no keys with current OpenSSL versions and says
+// why only on its standard error: the user may have the pair made here instead. True when it was made.
+bool MakeKeyPairOnConsent(const QString& sparkleFolder, const QString& scriptOutput) {
+    const int language = TamselBasic::Langage;
+    const int answer = platform::ShowMessage(release::KeyPairOfferText(language, sparkleFolder, scriptOutput),
+                                             TamselBasic::Warning + " !", platform::MessageIcon::kCaution,
+                                             platform::MessageButtons::kYesNo);
+    if (answer != platform::kYesPressed) return false;
+    platform::UI().SetBusy(true);
+    const release::KeyPairWriting writing = release::WriteDsaKeyPair(sparkleFolder);
+    platform::UI().SetBusy(false);
+    if (!writing.written) {
+        platform::ShowMessage(release::KeyPairNotWrittenText(language, writing.failedFile, writing.reason),
+                              {}, platform::MessageIcon::kCaution);
+    }
+    return writing.written;
+}
 
 }  // namespace
 
@@ -112,6 +132,12 @@ void MW::PBOpenApp_Action() {
         case install::KeyPairState::kReady: break;
         case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return;
         case install::KeyPairState::kKeysMissing: StopProgram(Brisvane_II_Module::StrErrorB); return;
+        case install::KeyPairState::kScriptMadeNoKeys:
+            if (!MakeKeyPairOnConsent(install::SparkleFolder(), CommandOutput)) {
+                StopProgram(Brisvane_II_Module::StrErrorB);
+                return;
+            }
+            break;
     }
     install::PlaceReleaseFiles(SparkleModule::AppAbsolutePath);
     AddText(HintText(Hint::CopyPublicKey), false);
