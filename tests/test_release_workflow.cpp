@@ -16,6 +16,7 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
+#include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
 #include "support/qt_printers.h"
@@ -98,15 +99,16 @@ protected:
     }
 
     // Opens the bundle and answers the workflow until the Info.plist text is under review.
-    void OpenTheBundle(ScriptedUserInteraction& ui) {
-        ui.ChooseItem(bundle_)
-            .AnswerMessage(platform::kOKPressed)
-            .OnModal("WAskVersions", [](QDialog& dialog) {
-                auto& versions = static_cast<WAskVersions&>(dialog);
-                versions.TFLinux->setText("1.2.0");
-                versions.TFWindows->setText("1.2.0");
-                versions.PBOk->click();
-            });
+    // keysOffered: the key script makes no keys and the offer to make them is accepted.
+    void OpenTheBundle(ScriptedUserInteraction& ui, bool keysOffered = false) {
+        ui.ChooseItem(bundle_).AnswerMessage(platform::kOKPressed);
+        if (keysOffered) ui.AnswerMessage(platform::kYesPressed);
+        ui.OnModal("WAskVersions", [](QDialog& dialog) {
+            auto& versions = static_cast<WAskVersions&>(dialog);
+            versions.TFLinux->setText("1.2.0");
+            versions.TFWindows->setText("1.2.0");
+            versions.PBOk->click();
+        });
         mw_.PBOpenApp_Action();
         ASSERT_TRUE(ui.ScriptDone());
         ASSERT_EQ(mw_.gEdit, 1);
@@ -203,6 +205,47 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, false}));
     EXPECT_TRUE(mw_.PBOpenApp->isEnabled());
+}
+
+// The scripts of the framework's 1.x releases make no keys and no signature on OpenSSL 3: the keys
+// are made and the archive signed in-process, and the release is the same.
+TEST_F(ReleaseWorkflow, TheOldScriptsOnCurrentOpenSslStillGiveASignedRelease) {
+    fixture::SparkleSpec old;
+    old.legacyScripts = true;
+    sparkle_ = fixture::MakeSparkleCocoa(root_ + "Old tools/", old);
+    TamselBasic::SparkleFolderPath = sparkle_.framework;
+    ScriptedUserInteraction ui;
+    OpenTheBundle(ui, true);
+    const QString publicKey = bundle_ + "Contents/Resources/dsa_pub.pem";
+    ASSERT_EQ(fixture::ReadFile(publicKey), fixture::ReadFile(sparkle_.folder + "dsa_pub.pem"));
+
+    mw_.EFFolderName->setText("MyApp");
+    mw_.PBUpdate_Action();
+    const QString reportBefore = mw_.AllHints;
+    mw_.PBSave_Action();
+    ASSERT_TRUE(ui.messages.empty()) << ui.MessageTexts().join(" | ").toStdString();
+    EXPECT_EQ(mw_.AllHints, reportBefore + Hint(8) + Hint(9) + "My_App_1.2.0.zip:" + StrDone + Hint(10) +
+                                release::SignedInProcessText(0) + StrDone + Hint(9) + "  XMy App.xml\n" +
+                                Hint(11));
+    const QString archive = apps_ + "My_App_1.2.0.zip";
+    const QString length = QString::number(QFileInfo(archive).size());
+    const QRegularExpressionMatch signature =
+        QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
+    ASSERT_TRUE(signature.hasMatch());
+    EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1), publicKey, root_));
+    EXPECT_EQ(mw_.EditField1->Text(), expected::FirstFeed(length, signature.captured(1)));
+
+    mw_.PBSave_Action();
+    const FeedFacts facts = ReadFeed(fixture::ReadFile(apps_ + "XMy_App.xml"));
+    EXPECT_TRUE(SignatureVerifies(archive, facts.signature, publicKey, root_));
+    mw_.PBSave_Action();
+    EXPECT_EQ(fixture::ReadFile(apps_ + "My_App.xml"), expected::SecondFeed(length).toUtf8());
+    ui.AnswerMessage(platform::kOKPressed);
+    mw_.PBSave_Action();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});
+    EXPECT_TRUE(QFileInfo(apps_ + "DescriptionMy_App.html").isFile());
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_FALSE(QFile::exists(apps_ + "dsa_priv.pem"));
 }
 
 TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
