@@ -17,8 +17,7 @@
 #include "logic/release/dsa_signature.h"
 #include "logic/release/signing_texts.h"
 #include "support/bundle_fixture.h"
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/qt_printers.h"
 
 namespace {
 
