@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/menu_commands.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/info_window.h"
 #include "ui/main_menu_bar.h"
@@ -56,12 +57,26 @@ TEST(MenuBar, HasTheMenusItemsCaptionsAndShortcutsInOrder) {
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(actions[i]->objectName(), items[i].name);
             EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == "-");
-            if (!actions[i]->isSeparator()) {
-                EXPECT_EQ(actions[i]->text(), items[i].caption);
-            }
+            // A separator draws its text beside the line: it has none.
+            EXPECT_EQ(actions[i]->text(), items[i].caption == "-" ? QString() : items[i].caption);
             EXPECT_EQ(actions[i]->shortcut(), QKeySequence(items[i].shortcut)) << items[i].name.toStdString();
             EXPECT_TRUE(actions[i]->isEnabled());
         }
+    }
+}
+
+TEST(MenuBar, SeparatorsStayLinesOnlyInEveryLanguage) {
+    MainMenuBar& bar = MainMenuBar::Instance();
+    for (int language : {0, 1, 2}) {
+        TamselBasic::Langage = language;
+        TamselBasic::SetLangage();
+        int separators = 0;
+        for (QAction* action : bar.findChildren<QAction*>()) {
+            if (!action->isSeparator()) continue;
+            ++separators;
+            EXPECT_EQ(action->text(), QString()) << action->objectName().toStdString() << " " << language;
+        }
+        EXPECT_EQ(separators, 3);
     }
 }
 

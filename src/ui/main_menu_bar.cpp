@@ -23,9 +23,10 @@ struct ItemSpec {
 
 void AddItems(QMenu* menu, std::initializer_list<ItemSpec> items) {
     for (const ItemSpec& spec : items) {
-        QAction* action = menu->addAction(spec.caption);
+        // A separator is a line only: its design caption "-" would be drawn beside the line.
+        const bool separator = spec.caption == "-";
+        QAction* action = separator ? menu->addSeparator() : menu->addAction(spec.caption);
         action->setObjectName(spec.name);
-        if (spec.caption == "-") action->setSeparator(true);
         action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         // As with a menu bar at the top of the screen, the shortcuts work from every window of the program.
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -112,6 +113,7 @@ MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {
 
 void MainMenuBar::ApplyCaptions() {
     for (QAction* action : findChildren<QAction*>()) {
+        if (action->isSeparator()) continue;
         const QString name = action->objectName();
         QString caption = TamselBasic::Caption(name);
         if (caption.isNull()) caption = SparkleModule::Caption(name);
