@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "logic/l10n/tamsel_basic.h"
 #include "support/scripted_user_interaction.h"
@@ -73,6 +74,21 @@ TEST_F(VersionNumbers, ReturnsTheFieldsAsTypedAndRefillsThemOnEveryActivation) {
         d.PBOk->click();
     });
     EXPECT_EQ(&WAskVersions::Instance(), &dialog);
+}
+
+TEST_F(VersionNumbers, OkIsTheOnlyWayOut) {
+    Show([](QDialog& shown) {
+        auto& d = static_cast<WAskVersions&>(shown);
+        d.TFLinux->setText("2.0");
+        QTest::keyClick(d.TFLinux, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.close());  // the window manager's close box
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.TFLinux->text(), "2.0");
+        d.PBOk->click();
+        EXPECT_TRUE(d.isHidden());
+    });
+    EXPECT_EQ(dialog.TFLinux->text(), "2.0");
 }
 
 }  // namespace

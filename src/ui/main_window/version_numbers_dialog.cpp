@@ -1,5 +1,6 @@
 #include "ui/main_window/version_numbers_dialog.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,3 +67,5 @@ void WAskVersions::Event_Activate() {
 }
 
 void WAskVersions::PBOk_Action() { hide(); }
+
+void WAskVersions::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/activation_filled_dialog.h"
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,11 @@ public:
     // Fills the dialog from the main window's version; runs whenever the dialog becomes active.
     void Event_Activate() override;
     void PBOk_Action();
+
+protected:
+    // OK is the only way out: Escape and the window's close box leave the dialog up.
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     WAskVersions();
