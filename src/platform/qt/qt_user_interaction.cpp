@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -10,7 +11,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSortFilterProxyModel>
@@ -44,9 +47,14 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 QString WithTrailingSlash(const QString& path) { return path.endsWith('/') ? path : path + '/'; }
 
+bool IsApplicationBundle(const QFileInfo& info) {
+    return info.isDir() && info.fileName().endsWith(".app", Qt::CaseInsensitive);
+}
+
 // On macOS an application bundle is one item in the open chooser. Elsewhere it is a folder, so this
-// chooser lets the user pick a folder whose name ends in ".app" without stepping inside it, and
-// still pick plain files.
+// chooser lets the user pick a folder whose name ends in ".app" without stepping inside it: with the
+// Open button, with Return or a double click on it in the list, or by typing its path; and still
+// pick plain files.
 class BundleAwareFileDialog : public QFileDialog {
 public:
     explicit BundleAwareFileDialog(const OpenItemRequest& request)
@@ -62,19 +70,66 @@ public:
         const QStringList selected = selectedFiles();
         if (!selected.isEmpty()) {
             const QFileInfo info(selected.first());
-            if (info.isDir() && info.fileName().endsWith(".app", Qt::CaseInsensitive)) {
-                chosen = WithTrailingSlash(info.absoluteFilePath());
-                QDialog::accept();
+            if (IsApplicationBundle(info)) {
+                Choose(WithTrailingSlash(info.absoluteFilePath()));
                 return;
             }
             if (info.isFile()) {
-                chosen = info.absoluteFilePath();
-                QDialog::accept();
+                Choose(info.absoluteFilePath());
                 return;
             }
         }
         QFileDialog::accept();  // a plain folder: step into it
     }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // The list views exist once the dialog is shown; they activate a folder by stepping into it,
+        // so Return and double clicks on a bundle are caught before they reach the views.
+        if (!filtersInstalled_) {
+            for (const char* name : {"listView", "treeView"}) {
+                if (auto* view = findChild<QAbstractItemView*>(QLatin1String(name))) {
+                    view->installEventFilter(this);
+                    view->viewport()->installEventFilter(this);
+                }
+            }
+            filtersInstalled_ = true;
+        }
+        QFileDialog::showEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* view = qobject_cast<QAbstractItemView*>(watched);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (view && enter && ChooseBundleAt(view->currentIndex())) return true;
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+            if (view && view->viewport() == watched && mouse->button() == Qt::LeftButton &&
+                ChooseBundleAt(view->indexAt(mouse->position().toPoint()))) {
+                return true;
+            }
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    bool ChooseBundleAt(const QModelIndex& index) {
+        if (!index.isValid()) return false;
+        const QFileInfo info(index.data(QFileSystemModel::FilePathRole).toString());
+        if (!IsApplicationBundle(info)) return false;
+        Choose(WithTrailingSlash(info.absoluteFilePath()));
+        return true;
+    }
+
+    void Choose(const QString& path) {
+        chosen = path;
+        QDialog::accept();
+    }
+
+    bool filtersInstalled_ = false;
 };
 
 }  // namespace
