@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -101,7 +102,11 @@ protected:
     // Opens the bundle and answers the workflow until the Info.plist text is under review.
     // keysOffered: the key script makes no keys and the offer to make them is accepted.
     void OpenTheBundle(ScriptedUserInteraction& ui, bool keysOffered = false) {
-        ui.ChooseItem(bundle_).AnswerMessage(platform::kOKPressed);
+        OpenBundle(ui, bundle_, keysOffered);
+    }
+
+    void OpenBundle(ScriptedUserInteraction& ui, const QString& bundle, bool keysOffered = false) {
+        ui.ChooseItem(bundle).AnswerMessage(platform::kOKPressed);
         if (keysOffered) ui.AnswerMessage(platform::kYesPressed);
         ui.OnModal("WAskVersions", [](QDialog& dialog) {
             auto& versions = static_cast<WAskVersions&>(dialog);
@@ -246,6 +251,66 @@ TEST_F(ReleaseWorkflow, TheOldScriptsOnCurrentOpenSslStillGiveASignedRelease) {
     EXPECT_TRUE(QFileInfo(apps_ + "DescriptionMy_App.html").isFile());
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_FALSE(QFile::exists(apps_ + "dsa_priv.pem"));
+}
+
+TEST_F(ReleaseWorkflow, TheFirstReleaseAfterInstallingNamesTheServer) {
+    // A first start: no settings file, and nothing set by hand but the Sparkle folder the user chose.
+    TamselBasic::ServerNickName.clear();
+    const QString settings =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quillmarch/";
+    ASSERT_FALSE(QFileInfo::exists(settings + "MacPrefsFeedsmith_IIA.txt"));
+    ScriptedUserInteraction ui;
+    App::Instance().Event_Open();
+    EXPECT_EQ(App::Instance().PrefFile, settings + "MacPrefsFeedsmith_IIA.txt");
+    TamselBasic::SparkleFolderPath = sparkle_.framework;
+
+    OpenTheBundle(ui);
+    mw_.EFFolderName->setText("MyApp");
+    mw_.PBUpdate_Action();
+    for (int save = 1; save <= 3; ++save) mw_.PBSave_Action();
+    ASSERT_TRUE(ui.messages.empty()) << ui.MessageTexts().join(" | ").toStdString();
+    ASSERT_EQ(mw_.gEdit, 4);
+    EXPECT_TRUE(mw_.EditField1->Text().contains("<h3>Source of the update: Actual site</h3>"))
+        << mw_.EditField1->Text().toStdString();
+    EXPECT_EQ(mw_.EditField1->Text(), expected::ReleaseNotesPage("Source of the update", "Actual site"));
+}
+
+TEST_F(ReleaseWorkflow, ASecondBundleInAnotherFolderReusesTheKeyPair) {
+    ScriptedUserInteraction ui;
+    OpenTheBundle(ui);  // the first bundle makes the key pair
+    const QByteArray privateKey = fixture::ReadFile(sparkle_.folder + "dsa_priv.pem");
+    const QByteArray publicKey = fixture::ReadFile(sparkle_.folder + "dsa_pub.pem");
+    ASSERT_FALSE(privateKey.isEmpty());
+    ASSERT_FALSE(publicKey.isEmpty());
+
+    const QString otherApps = root_ + "Other apps/";
+    fixture::BundleSpec other = spec_;
+    other.name = "Other App.app";
+    other.bundleVersion = "1.2.0";
+    const QString otherBundle = fixture::MakeBundle(otherApps, other);
+    OpenBundle(ui, otherBundle);
+
+    // Never a new pair: every user of the first application would lose its updates.
+    EXPECT_EQ(fixture::ReadFile(sparkle_.folder + "dsa_priv.pem"), privateKey);
+    EXPECT_EQ(fixture::ReadFile(sparkle_.folder + "dsa_pub.pem"), publicKey);
+    EXPECT_EQ(fixture::ReadFile(otherApps + "dsa_pub.pem"), publicKey);
+    EXPECT_EQ(fixture::ReadFile(otherApps + "sign_update.rb"),
+              fixture::ReadFile(sparkle_.folder + "sign_update.rb"));
+    EXPECT_EQ(fixture::ReadFile(otherBundle + "Contents/Resources/dsa_pub.pem"), publicKey);
+
+    mw_.EFFolderName->setText("OtherApp");
+    mw_.PBUpdate_Action();
+    mw_.PBSave_Action();
+    ASSERT_TRUE(ui.messages.empty()) << ui.MessageTexts().join(" | ").toStdString();
+    ASSERT_EQ(mw_.gEdit, 2);
+    const QString archive = otherApps + "Other_App_1.2.0.zip";
+    ASSERT_TRUE(QFileInfo(archive).isFile());
+    const QRegularExpressionMatch signature =
+        QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
+    ASSERT_TRUE(signature.hasMatch());
+    EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1), sparkle_.folder + "dsa_pub.pem", root_));
+    EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1),
+                                  otherBundle + "Contents/Resources/dsa_pub.pem", root_));
 }
 
 TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
