@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libplist-dev libssl-dev openssl libdeflate-dev zlib1g-dev
     libgtest-dev libgmock-dev
+    libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
     ruby
     zip unzip libarchive-tools p7zip-full python3 libxml2-utils
     time  # /usr/bin/time, for bench/archive_benchmark.sh

@@ -77,6 +77,7 @@ MW::MW()
     SetTextSize(EditField1, 10);
     // Property lists are indented with tabs: four blanks wide reads better than the default.
     EditField1->setTabStopDistance(4 * EditField1->fontMetrics().horizontalAdvance(' '));
+    EditField1->SetSpellCheck(true);
 
     STNameVersion = makeLabel("STNameVersion", Qt::AlignHCenter, {20, 85, 595, 20});
     SetTextSize(STNameVersion, 10);
