@@ -8,6 +8,7 @@ packages=(
     libplist-dev libssl-dev openssl libdeflate-dev zlib1g-dev
     libgtest-dev libgmock-dev
     ruby
+    fonts-liberation  # Arial's metrics for the splash text where Arial is absent
     zip unzip libarchive-tools p7zip-full python3 libxml2-utils
     time  # /usr/bin/time, for bench/archive_benchmark.sh
     fonts-dejavu-core  # the manuals are typeset with it at build time

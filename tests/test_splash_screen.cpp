@@ -93,12 +93,13 @@ TEST(SplashScreen, IsABorderlessCentredWindowWithTheWelcomeInWhite) {
     EXPECT_EQ(splash.STSplash->text(), "Wellcome in\n" + title + " !");
     EXPECT_EQ(splash.STInfos->text(), "Click in the window to start...");
     for (const QLabel* label : {splash.STSplash, splash.STInfos}) {
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->objectName().toStdString();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white))
+            << label->objectName().toStdString();
     }
     const QFont font = splash.STSplash->font();
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.italic());
-    EXPECT_EQ(font.pointSize(), 24);
+    EXPECT_EQ(font.pixelSize(), 24);
     // Arial, or the font with Arial's metrics that the project installs.
     EXPECT_TRUE(QStringList({"Arial", "Liberation Sans"}).contains(QFontInfo(font).family()))
         << QFontInfo(font).family().toStdString();

@@ -44,7 +44,8 @@ SplashScreen::SplashScreen()
     // Arial, or a font with the same metrics where Arial is not installed.
     splashFont.setFamilies(
         {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    splashFont.setPointSize(24);
+    // 24 at the design's 72 pixels per inch: as many pixels, so that name and version fit above the hint.
+    splashFont.setPixelSize(24);
     splashFont.setBold(true);
     splashFont.setItalic(true);
     STSplash->setFont(splashFont);

@@ -15,13 +15,14 @@ namespace {
 
 const char* const kProgramName = "Feedsmith_II";
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect rect, int pointSize) {
+// Sizes are those of the design's 72 pixels per inch, so taken as pixels: the texts then fit the labels.
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect rect, int size) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setPointSize(pointSize);
+    font.setPixelSize(size);
     label->setFont(font);
     return label;
 }
