@@ -97,9 +97,7 @@ AboutDlg::AboutDlg()
     STSystem->setText(platform::OperatingSystemVersion());
     STSystemName->setText(platform::OperatingSystemName());
 
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &AboutDlg::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
     Init();
 }
 
