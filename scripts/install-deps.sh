@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
     ruby
+    fonts-liberation  # Arial's metrics for the splash text where Arial is absent
     zip unzip libarchive-tools p7zip-full python3 libxml2-utils
     time  # /usr/bin/time, for bench/archive_benchmark.sh
     fonts-dejavu-core  # the manuals are typeset with it at build time

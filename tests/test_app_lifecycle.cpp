@@ -16,6 +16,7 @@
 #include "ui/info_window.h"
 #include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
+#include "ui/splash_screen.h"
 #include "ui/text_area.h"
 
 namespace {
@@ -52,7 +53,11 @@ TEST(StartUp, OpensTheWindowsAndCreatesTheSettingsFolder) {
     EXPECT_EQ(app.RootAdr, QStringList{TamselBasic::StrAAA});
     EXPECT_EQ(app.RootAdr.size(), app.NickName.size());
 
+    // The main window waits for the splash to go away.
     MW& mw = MW::Instance();
+    EXPECT_FALSE(mw.isVisible());
+    EXPECT_TRUE(SplashScreen::Instance().isVisible());
+    SplashScreen::Instance().CacheSplashScreen();
     EXPECT_TRUE(mw.isVisible());
     EXPECT_EQ(mw.windowTitle(), App::WindowTitle(App::VersionText(BuildVersion::kMajor, BuildVersion::kMinor,
                                                                   BuildVersion::kFix, BuildVersion::kBuild)));

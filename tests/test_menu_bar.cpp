@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/app.h"
@@ -137,14 +139,27 @@ TEST(MenuBar, CommandsOfFeaturesNotYetBuiltAndTheToolsCommandChangeNothing) {
     ScriptedUserInteraction ui;
     MainMenuBar& bar = MainMenuBar::Instance();
     RegisterMenuHandlers(bar, App::Instance());
-    for (const char* name :
-         {"AidePreferences", "AideApropos", "FilePrtOptions", "MenuShowHideTools", "MenuCheckUpdate"}) {
+    for (const char* name : {"AidePreferences", "FilePrtOptions", "MenuShowHideTools", "MenuCheckUpdate"}) {
         QAction* item = bar.Item(name);
         ASSERT_NE(item, nullptr) << name;
         item->trigger();
     }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.quitRequests, 0);
+}
+
+TEST(MenuBar, TheAboutCommandShowsTheAboutBoxModally) {
+    ScriptedUserInteraction ui;
+    ui.OnModal("AboutDlg", [](QDialog& dialog) {
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.findChild<QPushButton*>("PBOk")->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    MainMenuBar& bar = MainMenuBar::Instance();
+    RegisterMenuHandlers(bar, App::Instance());
+    bar.Item("AideApropos")->trigger();
+    EXPECT_EQ(ui.modalDialogs, QStringList{"AboutDlg"});
+    EXPECT_TRUE(ui.ScriptDone());
 }
 
 }  // namespace

@@ -5,62 +5,185 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
+// A ridge line across the whole width, filled down to the bottom edge.
+QPainterPath Ridge(int width, int height, double base, double amplitude, double wavelength, double phase) {
+    QPainterPath path;
+    path.moveTo(0, height);
+    for (int x = 0; x <= width; x += 4) {
+        const double y = base + amplitude * std::sin(x / wavelength + phase) +
+                         amplitude * 0.45 * std::sin(x / (wavelength * 0.37) + phase * 2.1);
+        path.lineTo(x, y);
+    }
+    path.lineTo(width, height);
+    path.closeSubpath();
+    return path;
+}
+
+// A dog sitting on the hill top, seen from the side, looking left towards the horizon.
+QPainterPath SittingDog() {
+    QPainterPath dog;
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    body.moveTo(40, 120);
+    body.cubicTo(30, 90, 34, 58, 48, 40);       // chest up to the neck
+    body.cubicTo(56, 30, 70, 30, 74, 44);       // back of the neck
+    body.cubicTo(80, 62, 100, 78, 108, 100);    // back down to the haunch
+    body.cubicTo(114, 116, 108, 126, 96, 128);  // haunch on the ground
+    body.lineTo(40, 128);
+    body.closeSubpath();
+    dog = dog.united(body);
+    QPainterPath head;
+    head.addEllipse(QRectF(40, 6, 40, 42));
+    dog = dog.united(head);
+    QPainterPath snout;
+    snout.moveTo(52, 14);
+    snout.cubicTo(40, 14, 30, 16, 22, 20);
+    snout.cubicTo(14, 24, 16, 32, 22, 34);  // the nose
+    snout.cubicTo(32, 38, 46, 42, 58, 40);
+    snout.closeSubpath();
+    dog = dog.united(snout);
+    QPainterPath ear;
+    ear.moveTo(62, 14);
+    ear.cubicTo(66, 4, 72, 0, 76, 2);
+    ear.cubicTo(78, 10, 76, 20, 70, 24);
+    ear.closeSubpath();
+    dog = dog.united(ear);
+    QPainterPath frontLeg;
+    frontLeg.setFillRule(Qt::WindingFill);
+    frontLeg.addRoundedRect(QRectF(40, 70, 12, 60), 5, 5);
+    frontLeg.addRoundedRect(QRectF(30, 122, 22, 8), 4, 4);  // paw
+    dog = dog.united(frontLeg);
+    QPainterPath tail;
+    tail.moveTo(100, 122);
+    tail.cubicTo(118, 126, 134, 122, 142, 110);
+    tail.cubicTo(144, 116, 136, 128, 118, 131);
+    tail.cubicTo(110, 132, 102, 130, 98, 128);
+    tail.closeSubpath();
+    dog = dog.united(tail);
+    return dog;
+}
+
 QImage DrawDog() {
-    QImage image(480, 320, QImage::Format_RGB32);
+    const int w = 1000;
+    const int h = 400;
+    QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 320);
-    sky.setColorAt(0, QColor(40, 70, 120));
-    sky.setColorAt(0.7, QColor(110, 150, 190));
-    sky.setColorAt(0.71, QColor(70, 120, 60));
-    sky.setColorAt(1, QColor(40, 90, 40));
+
+    // Dusk: deep blue above, warm glow at the horizon.
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0.0, QColor(12, 22, 54));
+    sky.setColorAt(0.38, QColor(42, 44, 104));
+    sky.setColorAt(0.62, QColor(122, 70, 124));
+    sky.setColorAt(0.80, QColor(226, 122, 92));
+    sky.setColorAt(1.0, QColor(250, 186, 110));
     p.fillRect(image.rect(), sky);
 
-    const QColor fur(176, 120, 64);
-    const QColor darkFur(110, 70, 35);
+    // Stars, from a fixed sequence so that every build draws the same picture.
+    unsigned seed = 20090731;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
     p.setPen(Qt::NoPen);
-    p.setBrush(fur);
-    p.drawEllipse(QRectF(150, 160, 200, 90));  // body
-    p.drawRect(QRectF(170, 220, 22, 60));      // legs
-    p.drawRect(QRectF(210, 225, 22, 55));
-    p.drawRect(QRectF(290, 225, 22, 55));
-    p.drawRect(QRectF(320, 220, 22, 60));
-    p.drawEllipse(QRectF(300, 95, 110, 95));  // head
-    p.drawEllipse(QRectF(370, 140, 60, 40));  // muzzle
-    p.setBrush(darkFur);
-    p.drawEllipse(QRectF(292, 100, 36, 80));  // ear
-    QPainterPath tail;
-    tail.moveTo(155, 190);
-    tail.cubicTo(110, 170, 110, 120, 130, 100);
-    tail.cubicTo(130, 130, 140, 160, 165, 175);
-    p.drawPath(tail);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QRectF(420, 148, 14, 12));  // nose
-    p.drawEllipse(QRectF(360, 125, 10, 10));  // eye
-    p.setBrush(QColor(200, 40, 40));
-    p.drawRect(QRectF(318, 178, 50, 10));  // collar
+    for (int i = 0; i < 140; ++i) {
+        const double x = next() % w;
+        const double y = next() % (h / 2);
+        const int alpha = 60 + static_cast<int>(next() % 160) - static_cast<int>(y / 2);
+        const double size = 0.8 + (next() % 10) / 6.0;
+        p.setBrush(QColor(255, 250, 235, std::max(alpha, 20)));
+        p.drawEllipse(QPointF(x, y), size, size);
+    }
+
+    // The setting sun behind the dog's hill.
+    const QPointF sun(830, 300);
+    QRadialGradient glow(sun, 260);
+    glow.setColorAt(0.0, QColor(255, 236, 170, 230));
+    glow.setColorAt(0.18, QColor(255, 200, 120, 150));
+    glow.setColorAt(0.5, QColor(240, 140, 100, 50));
+    glow.setColorAt(1.0, QColor(240, 140, 100, 0));
+    p.setBrush(glow);
+    p.drawEllipse(sun, 260, 260);
+    p.setBrush(QColor(255, 238, 190));
+    p.drawEllipse(sun, 46, 46);
+
+    // Hills, lighter and hazier with distance.
+    p.setBrush(QColor(118, 72, 112));
+    p.drawPath(Ridge(w, h, 300, 14, 90, 0.6));
+    p.setBrush(QColor(74, 46, 86));
+    p.drawPath(Ridge(w, h, 322, 18, 130, 2.2));
+    p.setBrush(QColor(40, 26, 58));
+    p.drawPath(Ridge(w, h, 344, 12, 170, 4.0));
+
+    // The near hill with the dog on its top, right of the welcome text's middle.
+    const QColor night(16, 11, 28);
+    p.setBrush(night);
+    QPainterPath hill;
+    hill.moveTo(0, h);
+    hill.lineTo(0, 372);
+    hill.cubicTo(300, 368, 600, 350, 760, 334);
+    hill.cubicTo(820, 328, 880, 330, 1000, 346);
+    hill.lineTo(w, h);
+    hill.closeSubpath();
+    p.drawPath(hill);
+    p.save();
+    p.translate(760, 204);
+    p.drawPath(SittingDog());
+    p.restore();
+
     return image;
 }
 
 QImage DrawIcon() {
-    QImage image(128, 128, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const int size = 128;
+    QImage image(size, size, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(235, 120, 30));
-    p.drawRoundedRect(QRectF(8, 8, 112, 112), 22, 22);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(26, 84, 20, 20));
-    p.setPen(QPen(Qt::white, 12, Qt::SolidLine, Qt::RoundCap));
+
+    // Full-bleed tile: reads on the dark splash picture and on a light dialog alike.
+    QLinearGradient tile(0, 0, 0, size);
+    tile.setColorAt(0.0, QColor(255, 168, 64));
+    tile.setColorAt(1.0, QColor(214, 82, 20));
+    p.fillRect(image.rect(), tile);
+    QLinearGradient gloss(0, 0, 0, size / 2);
+    gloss.setColorAt(0.0, QColor(255, 255, 255, 70));
+    gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.fillRect(QRect(0, 0, size, size / 2), gloss);
+    p.setPen(QPen(QColor(150, 56, 10), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(-2, 56, 76, 76), 0, 90 * 16);
-    p.drawArc(QRectF(-30, 28, 132, 132), 0, 90 * 16);
+    p.drawRect(QRectF(1, 1, size - 2, size - 2));
+
+    // The feed symbol: a dot and two arcs, with a soft shadow below.
+    const auto feed = [&p](QPointF offset, const QColor& colour) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(24, 86, 20, 20).translated(offset));
+        p.setPen(QPen(colour, 12, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-6, 56, 80, 80).translated(offset), 0, 90 * 16);
+        p.drawArc(QRectF(-38, 24, 144, 144).translated(offset), 0, 90 * 16);
+    };
+    feed(QPointF(2, 3), QColor(120, 40, 0, 90));
+    feed(QPointF(0, 0), Qt::white);
+
+    // A four-pointed spark: the update on its way.
+    QPainterPath spark;
+    const QPointF c(100, 28);
+    spark.moveTo(c + QPointF(0, -18));
+    spark.quadTo(c + QPointF(3, -3), c + QPointF(18, 0));
+    spark.quadTo(c + QPointF(3, 3), c + QPointF(0, 18));
+    spark.quadTo(c + QPointF(-3, 3), c + QPointF(-18, 0));
+    spark.quadTo(c + QPointF(-3, -3), c + QPointF(0, -18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 251, 220));
+    p.drawPath(spark);
     return image;
 }
 

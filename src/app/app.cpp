@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -13,10 +14,13 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "platform/network.h"
 #include "platform/user_interaction.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/info_window.h"
 #include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
+#include "ui/splash_screen.h"
 
 App& App::Instance() {
     static App* instance = new App();
@@ -24,7 +28,11 @@ App& App::Instance() {
 }
 
 QString App::VersionText(int major, int minor, int fix, int build) {
-    return QStringLiteral("Version %1.%2.%3 (Build %4)").arg(major).arg(minor).arg(fix).arg(build);
+    return "Version " + LongVersionText(major, minor, fix, build);
+}
+
+QString App::LongVersionText(int major, int minor, int fix, int build) {
+    return QStringLiteral("%1.%2.%3 (Build %4)").arg(major).arg(minor).arg(fix).arg(build);
 }
 
 QString App::WindowTitle(const QString& versionText) { return "Feedsmith_II  " + versionText; }
@@ -37,6 +45,19 @@ QPoint App::CentredPosition(const QRect& availableArea, const QSize& windowSize)
 
 int App::InfoWindowLeft(int mainWindowLeft, int infoWindowWidth) {
     return mainWindowLeft - infoWindowWidth - 5;
+}
+
+QRect App::BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize) {
+    const int pw = pictureSize.width();
+    const int ph = pictureSize.height();
+    if (pw <= 0 || ph <= 0 || windowSize.width() <= 0 || windowSize.height() <= 0) return {};
+    const double r = static_cast<double>(windowSize.width()) / windowSize.height();
+    if (r < static_cast<double>(pw) / ph) {
+        const int sw = static_cast<int>(r * ph);
+        return {(pw - sw) / 2, 0, sw, ph};
+    }
+    const int sh = static_cast<int>(pw / r);
+    return {0, (ph - sh) / 2, pw, sh};
 }
 
 QString App::ResourcesFolder() {
@@ -54,7 +75,9 @@ void App::Event_Open() {
     PrefVersion = 4;
     menuBar.Item("MenuTools")->setVisible(false);
     Quitter = false;
-    SetBgkPicture(ADog(), nullptr);
+    SplashScreen& splash = SplashScreen::Instance();
+    SetBgkPicture(ADog(), &splash);
+    splash.ImageWell1->setPixmap(Icon128());
 
     TamselBasic::PaperScaling = false;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -88,8 +111,12 @@ void App::Event_Open() {
     Scale = Longueur / 500;
     TamselBasic::SetLangage();
 
-    // There is no splash window yet: the main window is shown here.
-    mw.show();
+    SplashScreen::SetTextColour(splash.STSplash, QColor(0xFF, 0xFF, 0xFF));
+    splash.STSplash->setText(TamselBasic::StrWelcome + "\n" + title + " !");
+    splash.STInfos->setText(TamselBasic::StrToStart);
+    SplashScreen::SetTextColour(splash.STInfos, QColor(0xFF, 0xFF, 0xFF));
+    // The splash shows the main window when it goes away.
+    splash.ShowAndStartTimer();
 
     DefaultPrinter();
     if (Scale > 0) {  // a damaged settings file can hold a length of 0
@@ -154,13 +181,16 @@ QPixmap App::ADog() { return LoadResourcePicture(dogPicture_, QStringLiteral("A 
 
 QPixmap App::Icon128() { return LoadResourcePicture(iconPicture_, QStringLiteral("Icon128.jpg")); }
 
-// --- Commands of features that the program does not have yet: they do nothing. ---
+// --- Menu commands and operations; those of features the program does not have yet do nothing. ---
 
 bool App::_AidePreferences_Action() {
     DoPrefs();
     return false;
 }
-bool App::_AideApropos_Action() { return false; }
+bool App::_AideApropos_Action() {
+    platform::UI().ShowModal(AboutBox());
+    return true;
+}
 bool App::_FilePrtOptions_Action() {
     PrinterSetUp();
     return false;
@@ -171,10 +201,72 @@ bool App::_MenuCheckUpdate_Action() { return false; }
 void App::PrinterSetUp() {}
 void App::DefaultPrinter() {}
 void App::UpdateMenus() {}
-void App::SetBgkPicture(const QPixmap&, QWidget*) {}
 void App::DoPrefs() {}
-void App::GetNetworkInterface() {}
 bool App::DoHelp() {
     help::OpenManual(QCoreApplication::applicationDirPath());
     return false;
+}
+
+void App::SetBgkPicture(const QPixmap& picture, QWidget* window) {
+    if (window == nullptr || picture.isNull()) return;  // no picture: the window keeps its plain background
+    const QSize size = window->size();
+    const QRect source = BackgroundSourceRect(picture.size(), size);
+    if (source.isEmpty()) return;
+    QPixmap background(size);  // the screen's colour depth
+    background.fill(Qt::black);
+    {
+        QPainter painter(&background);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(QPoint(0, 0), size), picture, source);
+    }
+    QPalette palette = window->palette();
+    palette.setBrush(QPalette::Window, background);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+AboutDlg& App::AboutBox() {
+    AboutDlg& about = AboutDlg::Instance();
+    about.LongVersion =
+        LongVersionText(BuildVersion::kMajor, BuildVersion::kMinor, BuildVersion::kFix, BuildVersion::kBuild);
+    about.IPAdress = IPAdress;
+    about.Icon = Icon128();
+    return about;
+}
+
+void App::GetNetworkInterface() {
+    const QString noAddress = QStringLiteral("0.0.0.0");
+    platform::LocalNetwork& network = platform::Network();
+    bool found = false;
+    for (int i = 0; i <= network.InterfaceCount() - 1; ++i) {
+        const std::optional<platform::NetworkInterfaceEntry> entry = network.Interface(i);
+        if (!entry) break;  // an error ends the scan with the placeholders
+        IPAdress = entry->ipAddress;
+        if (IPAdress == noAddress) {
+            IPAdress = QStringLiteral("?.?.?.?");
+            network.LetPendingWorkRun();
+            continue;
+        }
+        MACAdress = entry->macAddress;
+        SubnetMask = entry->subnetMask;
+        found = true;
+        break;
+    }
+    const auto setPlaceholders = [this] {
+        IPAdress = QStringLiteral("???.???.???.???");
+        MACAdress = QStringLiteral("XX:XX:XX:XX:XX:XX");
+        SubnetMask = QStringLiteral("XXX.XXX.XXX.0");
+    };
+    if (!found) setPlaceholders();
+
+    AboutDlg& about = AboutBox();
+    about.STURL->setVisible(true);
+    about.STUpdate->setVisible(true);
+    if (!network.IsConnected()) {
+        setPlaceholders();
+        about.STURL->setVisible(false);
+        about.STUpdate->setVisible(false);
+    }
+    about.IPAdress = IPAdress;
+    about.hide();
 }

@@ -11,6 +11,7 @@
 #include "logic/settings/root_urls.h"
 #include "ui/program_control.h"
 
+class AboutDlg;
 class QWidget;
 
 // The application object: the settings values, the list of root URLs and the printer metrics for the
@@ -54,12 +55,17 @@ public:
 
     // The version text "Version X.Y.Z (Build N)" and the window title built from it.
     static QString VersionText(int major, int minor, int fix, int build);
+    // The program's long version "X.Y.Z (Build N)", as the about box shows it.
+    static QString LongVersionText(int major, int minor, int fix, int build);
     static QString WindowTitle(const QString& versionText);
     // The main window's place when centred on the available screen area; 20 pixels lower than the
     // exact centre. Negative offsets when the window is larger than the area.
     static QPoint CentredPosition(const QRect& availableArea, const QSize& windowSize);
     // The information window's left edge: 5 pixels left of the main window, possibly off screen.
     static int InfoWindowLeft(int mainWindowLeft, int infoWindowWidth);
+    // The part of a picture that covers a window of the given size: the picture's proportions kept,
+    // the visible part centred, cropped on the side where the picture is relatively longer.
+    static QRect BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize);
 
     // --- Events and operations ---
     void Event_Open();
@@ -102,6 +108,8 @@ public:
 
 private:
     App() = default;
+    // The about box, filled with what it shows of the program.
+    AboutDlg& AboutBox();
     QPixmap LoadResourcePicture(QPixmap& cache, const QString& fileName);
 
     QPixmap dogPicture_;

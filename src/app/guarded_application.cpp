@@ -3,18 +3,24 @@
 #include <exception>
 
 #include "app/app.h"
+#include "platform/network.h"
+#include "platform/qt/qt_network.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
 #include "ui/program_control.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
-    : QApplication(argc, argv), userInteraction_(std::make_unique<platform::QtUserInteraction>()) {
+    : QApplication(argc, argv),
+      userInteraction_(std::make_unique<platform::QtUserInteraction>()),
+      network_(std::make_unique<platform::QtNetwork>()) {
     platform::SetDefaultUserInteraction(userInteraction_.get());
+    platform::SetDefaultNetwork(network_.get());
     SetProgram(&App::Instance());
 }
 
 GuardedApplication::~GuardedApplication() {
     SetProgram(nullptr);
+    platform::SetDefaultNetwork(nullptr);
     platform::SetDefaultUserInteraction(nullptr);
 }
 

@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace platform {
+class QtNetwork;
 class QtUserInteraction;
-}
+}  // namespace platform
 
 // The Qt application of the program. It connects the layers: the user is reached through Qt's windows
 // unless a test installs its own stand-in, and the windows' requests to the program go to App. An error
@@ -20,4 +21,5 @@ public:
 
 private:
     std::unique_ptr<platform::QtUserInteraction> userInteraction_;
+    std::unique_ptr<platform::QtNetwork> network_;
 };

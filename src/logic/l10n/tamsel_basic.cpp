@@ -17,6 +17,7 @@ using catalogue::Texts;
 const char* const kMakerSite = "https://www.vantor-software.example";
 const char* const kMakerMail = "mailto:feedsmith@vantor-software.example";
 const char* const kCopyright = "Copyright \u00a9 2009-2012 Vantor Software";
+const char* const kAuthorName = "Jean Vantor";
 const char* const kProgramName = "Feedsmith_II";
 
 // clang-format off
@@ -147,6 +148,7 @@ void SetLangage() {
     HelpFileName = QStringLiteral("MacHelp");
     URLHelpFileName = QString::fromUtf8(kMakerSite) + "/Contents/" + WebFolder + "/MacHelp";
     VantorSiteURL = QString::fromUtf8(kMakerSite) + "/index.html";
+    AuthorName = QString::fromUtf8(kAuthorName);
     STCopyrightText = QString::fromUtf8(kCopyright);
 
     if (catalogue::IsLanguage(Langage)) ApplyLanguageBlock(Langage);

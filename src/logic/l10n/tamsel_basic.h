@@ -35,6 +35,7 @@ inline QString URLHelpFileName;
 inline QString VantorSiteURL;
 inline QString STCopyrightText;
 inline QString AboutStr;
+inline QString AuthorName;  // shown as the mail link of the about box
 
 // --- Per-language catalogue entries ---
 inline QString StrUpDateSource;

@@ -1,0 +1,53 @@
+#include "platform/timer.h"
+
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+class QtSingleShotTimer final : public SingleShotTimer {
+public:
+    QtSingleShotTimer() {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // The action may stop or restart this timer: run a copy.
+            const std::function<void()> action = action_;
+            if (action) action();
+        });
+    }
+
+    void Start(int milliseconds, std::function<void()> action) override {
+        action_ = std::move(action);
+        timer_.start(milliseconds);
+    }
+    void Stop() override { timer_.stop(); }
+    bool IsActive() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+    std::function<void()> action_;
+};
+
+class EventLoopClock final : public Clock {
+public:
+    std::unique_ptr<SingleShotTimer> NewSingleShotTimer() override {
+        return std::make_unique<QtSingleShotTimer>();
+    }
+};
+
+Clock* g_installed = nullptr;
+
+}  // namespace
+
+Clock& Timers() {
+    if (g_installed == nullptr) {
+        static EventLoopClock eventLoopClock;
+        return eventLoopClock;
+    }
+    return *g_installed;
+}
+
+void SetClock(Clock* clock) { g_installed = clock; }
+
+}  // namespace platform

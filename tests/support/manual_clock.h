@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/timer.h"
+
+// A clock that moves only when the test says so: Advance runs the actions of the timers whose time has
+// come. Installs itself for its lifetime; timers made by it may outlive it and then never fire.
+class ManualClock final : public platform::Clock {
+public:
+    ManualClock();
+    ~ManualClock() override;
+
+    std::unique_ptr<platform::SingleShotTimer> NewSingleShotTimer() override;
+    void Advance(int milliseconds);
+    int Now() const { return *now_; }
+
+    struct TimerState {
+        bool active = false;
+        int deadline = 0;
+        std::function<void()> action;
+        std::shared_ptr<const int> now;
+    };
+
+private:
+    std::shared_ptr<int> now_ = std::make_shared<int>(0);
+    std::vector<std::weak_ptr<TimerState>> timers_;
+};
