@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
 #include "app/app.h"
 #include "app/menu_commands.h"
+#include "support/scripted_printer.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/info_window.h"
 #include "ui/main_menu_bar.h"
@@ -122,14 +124,26 @@ TEST(MenuBar, CommandsOfFeaturesNotYetBuiltAndTheToolsCommandChangeNothing) {
     ScriptedUserInteraction ui;
     MainMenuBar& bar = MainMenuBar::Instance();
     RegisterMenuHandlers(bar, App::Instance());
-    for (const char* name :
-         {"AidePreferences", "AideApropos", "FilePrtOptions", "MenuShowHideTools", "MenuCheckUpdate"}) {
+    for (const char* name : {"AideApropos", "MenuShowHideTools", "MenuCheckUpdate"}) {
         QAction* item = bar.Item(name);
         ASSERT_NE(item, nullptr) << name;
         item->trigger();
     }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.quitRequests, 0);
+}
+
+TEST(MenuBar, PreferencesOpenTheDialogAndPrinterOptionsThePageSetUp) {
+    ScriptedUserInteraction ui;
+    ScriptedPrinter printer;
+    MainMenuBar& bar = MainMenuBar::Instance();
+    RegisterMenuHandlers(bar, App::Instance());
+    ui.OnModal("PrefsDlg", [](QDialog& dialog) { dialog.reject(); });
+    bar.Item("AidePreferences")->trigger();
+    EXPECT_EQ(ui.modalDialogs, QStringList{"PrefsDlg"});
+    bar.Item("FilePrtOptions")->trigger();
+    EXPECT_EQ(printer.dialogsShown, 1);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ QPixmap App::ADog() { return LoadResourcePicture(dogPicture_, QStringLiteral("A 
 
 QPixmap App::Icon128() { return LoadResourcePicture(iconPicture_, QStringLiteral("Icon128.jpg")); }
 
-// --- Commands of features that the program does not have yet: they do nothing. ---
+// --- Commands; those of features that the program does not have yet do nothing. ---
 
 bool App::_AidePreferences_Action() {
     DoPrefs();
@@ -168,11 +168,8 @@ bool App::_FilePrtOptions_Action() {
 bool App::_AideHelp_Action() { return DoHelp(); }
 bool App::_MenuShowHideTools_Action() { return false; }
 bool App::_MenuCheckUpdate_Action() { return false; }
-void App::PrinterSetUp() {}
-void App::DefaultPrinter() {}
 void App::UpdateMenus() {}
 void App::SetBgkPicture(const QPixmap&, QWidget*) {}
-void App::DoPrefs() {}
 void App::GetNetworkInterface() {}
 bool App::DoHelp() {
     help::OpenManual(QCoreApplication::applicationDirPath());

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/app.h"
+#include "platform/qt/qt_page_setup.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
 #include "ui/program_control.h"
@@ -10,11 +11,13 @@
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv), userInteraction_(std::make_unique<platform::QtUserInteraction>()) {
     platform::SetDefaultUserInteraction(userInteraction_.get());
+    platform::SetDefaultPageSetupFactory([] { return std::make_unique<platform::QtPageSetup>(); });
     SetProgram(&App::Instance());
 }
 
 GuardedApplication::~GuardedApplication() {
     SetProgram(nullptr);
+    platform::SetDefaultPageSetupFactory(nullptr);
     platform::SetDefaultUserInteraction(nullptr);
 }
 
