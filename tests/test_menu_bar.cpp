@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/menu_commands.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "support/scripted_printer.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/info_window.h"
 #include "ui/main_menu_bar.h"
@@ -139,7 +140,7 @@ TEST(MenuBar, CommandsOfFeaturesNotYetBuiltAndTheToolsCommandChangeNothing) {
     ScriptedUserInteraction ui;
     MainMenuBar& bar = MainMenuBar::Instance();
     RegisterMenuHandlers(bar, App::Instance());
-    for (const char* name : {"AidePreferences", "FilePrtOptions", "MenuShowHideTools", "MenuCheckUpdate"}) {
+    for (const char* name : {"MenuShowHideTools", "MenuCheckUpdate"}) {
         QAction* item = bar.Item(name);
         ASSERT_NE(item, nullptr) << name;
         item->trigger();
@@ -160,6 +161,19 @@ TEST(MenuBar, TheAboutCommandShowsTheAboutBoxModally) {
     bar.Item("AideApropos")->trigger();
     EXPECT_EQ(ui.modalDialogs, QStringList{"AboutDlg"});
     EXPECT_TRUE(ui.ScriptDone());
+}
+
+TEST(MenuBar, PreferencesOpenTheDialogAndPrinterOptionsThePageSetUp) {
+    ScriptedUserInteraction ui;
+    ScriptedPrinter printer;
+    MainMenuBar& bar = MainMenuBar::Instance();
+    RegisterMenuHandlers(bar, App::Instance());
+    ui.OnModal("PrefsDlg", [](QDialog& dialog) { dialog.reject(); });
+    bar.Item("AidePreferences")->trigger();
+    EXPECT_EQ(ui.modalDialogs, QStringList{"PrefsDlg"});
+    bar.Item("FilePrtOptions")->trigger();
+    EXPECT_EQ(printer.dialogsShown, 1);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -198,10 +198,7 @@ bool App::_FilePrtOptions_Action() {
 bool App::_AideHelp_Action() { return DoHelp(); }
 bool App::_MenuShowHideTools_Action() { return false; }
 bool App::_MenuCheckUpdate_Action() { return false; }
-void App::PrinterSetUp() {}
-void App::DefaultPrinter() {}
 void App::UpdateMenus() {}
-void App::DoPrefs() {}
 bool App::DoHelp() {
     help::OpenManual(QCoreApplication::applicationDirPath());
     return false;

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "logic/settings/root_urls.h"
+#include "platform/page_setup.h"
 #include "ui/program_control.h"
 
 class AboutDlg;
@@ -33,6 +36,7 @@ public:
     QString MACAdress;
     QString SubnetMask;
     bool PrinterExist = false;
+    std::unique_ptr<platform::PageSetup> PtrSp;  // created on the first printer query, then kept
     int PageTop = 0;
     int PageLeft = 0;
     int PageHeight = 0;
@@ -93,6 +97,10 @@ public:
     bool CheckFileError(const QString& path, int errorCode);
     void PrinterSetUp();
     void DefaultPrinter();
+    // The page values of the printer in the orientation in force; false when no printer answers.
+    bool TakePrinterMetrics();
+    // The 72-dots-per-inch page of the orientation in force, for when no printer answers.
+    void UseFallbackPrinterMetrics();
     void UpdateMenus();
     void SetBgkPicture(const QPixmap& picture, QWidget* window);
     void DoPrefs();

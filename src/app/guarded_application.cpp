@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "platform/network.h"
 #include "platform/qt/qt_network.h"
+#include "platform/qt/qt_page_setup.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/user_interaction.h"
 #include "ui/program_control.h"
@@ -15,12 +16,14 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
       network_(std::make_unique<platform::QtNetwork>()) {
     platform::SetDefaultUserInteraction(userInteraction_.get());
     platform::SetDefaultNetwork(network_.get());
+    platform::SetDefaultPageSetupFactory([] { return std::make_unique<platform::QtPageSetup>(); });
     SetProgram(&App::Instance());
 }
 
 GuardedApplication::~GuardedApplication() {
     SetProgram(nullptr);
     platform::SetDefaultNetwork(nullptr);
+    platform::SetDefaultPageSetupFactory(nullptr);
     platform::SetDefaultUserInteraction(nullptr);
 }
 

@@ -124,6 +124,7 @@ const CaptionRow kCaptions[] = {
      {"Change root URL", "Changement d'URL racine", "Änderung der Stamm-URL"}},
     {"LBRoot",
      {"Root URL \tNickname", "URL racine \tSurnom", "URL Stamm\tSpitzname"}},
+    {"STRootName", {"Root  URL", "URL racine", "URL Stamm"}},
 };
 // clang-format on
 

@@ -32,6 +32,8 @@ const Entry kTexts[] = {
 };
 
 const Texts kCheckUpdateItem = {"Check for update", "Vérifier les mises à jour", "Nach Updates suchen"};
+const Texts kCheckAtStartBox = {"Check for updates at start", "Vérifier les mises à jour au démarrage",
+                                "Nach Updates beim Start"};
 // clang-format on
 
 // The language of the self-update texts: never unset once a language was applied.
@@ -47,8 +49,10 @@ void SetLangageSparkle(int code) {
 }
 
 QString Caption(const QString& name) {
-    if (g_language < 0 || name != QLatin1String("MenuCheckUpdate")) return {};
-    return catalogue::Text(kCheckUpdateItem, g_language);
+    if (g_language < 0) return {};
+    if (name == QLatin1String("MenuCheckUpdate")) return catalogue::Text(kCheckUpdateItem, g_language);
+    if (name == QLatin1String("CBUpdAtStart")) return catalogue::Text(kCheckAtStartBox, g_language);
+    return {};
 }
 
 // The program does not check for updates of itself yet.

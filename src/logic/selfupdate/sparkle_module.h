@@ -19,7 +19,8 @@ inline QString StrErrorInCompression;
 // any code but French and German gives English.
 void SetLangageSparkle(int code);
 
-// The caption of the "MenuCheckUpdate" menu item in the self-update texts' language; null before any.
+// The caption of the "MenuCheckUpdate" menu item or of the preferences' "CBUpdAtStart" box in the
+// self-update texts' language; null before any language and for other names.
 QString Caption(const QString& name);
 
 // Sets up the program's own update checking.

@@ -7,3 +7,5 @@ void RootUrls::UseRoot(int i) {
     TamselBasic::StrBBB = RootAdr.at(i);
     TamselBasic::ServerNickName = NickName.value(i);
 }
+
+void RootUrls::UseTypedRoot(const QString& root) { TamselBasic::StrBBB = root; }

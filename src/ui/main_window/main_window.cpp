@@ -12,6 +12,7 @@
 #include "logic/l10n/language_events.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
+#include "ui/caption_fit.h"
 #include "ui/info_window.h"
 #include "ui/main_menu_bar.h"
 #include "ui/program_control.h"
@@ -131,7 +132,13 @@ void MW::ApplyCaptions() {
         if (!caption.isNull()) button->setText(caption);
     }
     const QString caption = TamselBasic::Caption(STFolderName->objectName());
-    if (!caption.isNull()) STFolderName->setText(caption);
+    if (!caption.isNull()) {
+        // A longer caption widens the label, without the wide margins of a caption-fitting label: the
+        // row must still fit the window. The controls of the row follow it.
+        STFolderName->setText(caption);
+        caption_fit::Widen(*STFolderName, caption_fit::Keep::Left);
+        DoResize();
+    }
 }
 
 QSize MW::ContentSize() const {

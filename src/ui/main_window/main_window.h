@@ -31,7 +31,7 @@ public:
     TextArea* EditField1 = nullptr;  // the text under review
     QLabel* STNameVersion = nullptr;
     QLineEdit* EFFolderName = nullptr;  // release folder name on the server
-    QLabel* STFolderName = nullptr;
+    QLabel* STFolderName = nullptr;     // widens to fit its caption; DoResize follows it
     QLabel* STURLPath = nullptr;
     QPushButton* PBChangeMainUrl = nullptr;
     TextArea* EditField2 = nullptr;  // hidden: the Info.plist text as read, old Sparkle keys removed
