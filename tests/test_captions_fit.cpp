@@ -17,11 +17,13 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "support/scripted_printer.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/root_url_dialog.h"
 #include "ui/info_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/version_numbers_dialog.h"
 #include "ui/preferences/preferences_dialog.h"
+#include "ui/splash_screen.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ const ProgramWindow kWindows[] = {
     {"DlgRootUrlChange", []() -> QWidget& { return DlgRootUrlChange::Instance(); }},
     {"WAskVersions", []() -> QWidget& { return WAskVersions::Instance(); }},
     {"PrefsDlg", []() -> QWidget& { return PrefsDlg::Instance(); }},
+    {"SplashScreen", []() -> QWidget& { return SplashScreen::Instance(); }},
+    {"AboutDlg", []() -> QWidget& { return AboutDlg::Instance(); }},
 };
 
 QString WithoutAccessKeys(QString text) {
@@ -54,13 +58,20 @@ struct Room {
 
 Room RoomOf(const QLabel& label) {
     const QFontMetrics metrics(label.font());
+    const int indent = label.indent() > 0 ? label.indent() : 0;
+    const QSize available =
+        label.contentsRect().size() - QSize(2 * label.margin() + indent, 2 * label.margin());
+    if (label.wordWrap()) {  // a wrapped caption must fit in height at the label's width
+        const QRect wrapped = metrics.boundingRect(QRect(QPoint(0, 0), QSize(available.width(), 100000)),
+                                                   Qt::TextWordWrap, label.text());
+        return {available, wrapped.size()};
+    }
     QSize needed(0, 0);
     for (const QString& line : label.text().split('\n')) {
         needed.setWidth(std::max(needed.width(), metrics.horizontalAdvance(line)));
         needed.rheight() += metrics.height();
     }
-    const int indent = label.indent() > 0 ? label.indent() : 0;
-    return {label.contentsRect().size() - QSize(2 * label.margin() + indent, 2 * label.margin()), needed};
+    return {available, needed};
 }
 
 Room RoomOf(const QAbstractButton& button) {
