@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QStringList>
 
-#include "release/release_templates.h"
-#include "release/release_texts.h"
+#include "logic/release/release_templates.h"
+#include "logic/release/release_texts.h"
 #include "updater/appcast_feed.h"
 #include "updater/version_order.h"
 

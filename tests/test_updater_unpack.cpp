@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "release/zip_archive.h"
+#include "logic/release/zip_archive.h"
 #include "updater/archive_unpacker.h"
 #include "updater/signature_check.h"
 

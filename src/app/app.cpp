@@ -101,6 +101,11 @@ void App::Event_Open() {
     mw.setWindowTitle(title);
     SomeThingHasChanged = false;
     menuBar.Item("MenuShowHideTools")->setVisible(false);
+    SparkleModule::SettingsFolder = PrefsFolder;
+    SparkleModule::QuitProgram = [this] { return RequestQuit(); };
+    SparkleModule::ShowCheckUpdateItem = [](bool shown) {
+        MainMenuBar::Instance().Item("MenuCheckUpdate")->setVisible(shown);
+    };
     SparkleModule::InitSparkle();
     mw.DoResize();
 
@@ -154,6 +159,8 @@ QPixmap App::ADog() { return LoadResourcePicture(dogPicture_, QStringLiteral("A 
 
 QPixmap App::Icon128() { return LoadResourcePicture(iconPicture_, QStringLiteral("Icon128.jpg")); }
 
+bool App::_MenuCheckUpdate_Action() { return SparkleModule::MenuCheckUpdate(); }
+
 // --- Commands of features that the program does not have yet: they do nothing. ---
 
 bool App::_AidePreferences_Action() {
@@ -167,7 +174,6 @@ bool App::_FilePrtOptions_Action() {
 }
 bool App::_AideHelp_Action() { return DoHelp(); }
 bool App::_MenuShowHideTools_Action() { return false; }
-bool App::_MenuCheckUpdate_Action() { return false; }
 void App::PrinterSetUp() {}
 void App::DefaultPrinter() {}
 void App::UpdateMenus() {}

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "release/dsa_signature.h"
+#include "logic/release/dsa_signature.h"
 
 namespace updater {
 
