@@ -12,20 +12,15 @@ updater::CreateUpdaterFunction createUpdater = nullptr;
 }  // namespace
 
 bool UpdaterComponent::LoadFramework(const QString& frameworkPath) {
-    if (createUpdater != nullptr) return true;
+    createUpdater = nullptr;
     QString folder = frameworkPath;
     if (!folder.endsWith('/')) folder += '/';
-    // Kept loaded until the process ends: the updater's code must outlive every object it made.
-    auto* library = new QLibrary(folder + QStringLiteral("Sparkle"));
-    library->setLoadHints(QLibrary::PreventUnloadHint);
-    auto create =
-        reinterpret_cast<updater::CreateUpdaterFunction>(library->resolve(updater::kCreateUpdaterSymbol));
-    if (create == nullptr) {
-        delete library;
-        return false;
-    }
-    createUpdater = create;
-    return true;
+    // Never unloaded: the updaters it made, and their windows, must not outlive their code.
+    QLibrary library(folder + QStringLiteral("Sparkle"));
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    createUpdater =
+        reinterpret_cast<updater::CreateUpdaterFunction>(library.resolve(updater::kCreateUpdaterSymbol));
+    return createUpdater != nullptr;
 }
 
 bool UpdaterComponent::IsLoaded() { return createUpdater != nullptr; }

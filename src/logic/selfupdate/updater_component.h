@@ -7,7 +7,6 @@
 
 #include "updater/updater_interface.h"
 
-class QLibrary;
 
 // The program's side of the update component ("Sparkle.framework" beside the executable), which is
 // loaded at run time: a bundle without it still starts, without updates.
@@ -38,8 +37,8 @@ private:
 // An updater for the running program's own bundle. Subclasses receive its events.
 class UpdaterComponent : public updater::UpdaterEvents {
 public:
-    // Loads the component from the framework folder; false when it is missing or unusable. Only the
-    // first successful load counts for the rest of the run.
+    // Loads the component from the framework folder; false when it is missing or unusable. Updaters
+    // made afterwards come from the component loaded last.
     static bool LoadFramework(const QString& frameworkPath);
     static bool IsLoaded();
 
