@@ -7,6 +7,7 @@
 #include <archive_entry.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -169,6 +170,7 @@ struct Scenario {
     RunningKey runningKey = RunningKey::kSame;
     Archive archive = Archive::kRelease;
     bool plainHttpFeed = false;
+    bool feedRedirectsToHttp = false;
     bool serverDown = false;
     std::optional<QByteArray> feedBody;  // served in place of the release's feed
 };
@@ -284,6 +286,10 @@ protected:
 
         QString feedUrl = base + "XFeedsmith_II.xml";
         if (s.plainHttpFeed) feedUrl.replace("https:", "http:");
+        if (s.feedRedirectsToHttp) {
+            WriteFile(www + "moved.xml.redirect", QString(feedUrl).replace("https:", "http:").toUtf8());
+            feedUrl = base + "moved.xml";
+        }
         if (s.serverDown) feedUrl = QStringLiteral("https://127.0.0.1:%1/x.xml").arg(ClosedPort());
         const QString key = s.runningKey == RunningKey::kSame    ? keys_->folder + "dsa_pub.pem"
                             : s.runningKey == RunningKey::kOther ? otherKeys_->folder + "dsa_pub.pem"
@@ -450,6 +456,8 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
     noKey.runningKey = RunningKey::kNone;
     Scenario httpFeed;
     httpFeed.plainHttpFeed = true;
+    Scenario httpRedirect;
+    httpRedirect.feedRedirectsToHttp = true;
     Scenario truncated;
     truncated.archive = Archive::kTruncated;
     Scenario dotDot;
@@ -469,6 +477,7 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         {"wrong key", wrongKey, Text::kBadSignature, true},
         {"no key in the bundle", noKey, Text::kNoPublicKey, true},
         {"http feed", httpFeed, Text::kInsecureFeed, false},
+        {"redirect to http", httpRedirect, Text::kInsecureFeed, false},
         {"truncated download", truncated, Text::kWrongLength, true},
         {"entry ../", dotDot, Text::kUnsafeArchive, true},
         {"another program in the archive", otherProgram, Text::kWrongBundle, true},
@@ -481,9 +490,12 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         case_ = std::make_unique<QTemporaryDir>();
         SparkleModule::SettingsFolder = case_->path() + "/settings/";
         log_.lines.clear();
+        shell_.commands.clear();
+        quitRequests_ = 0;
         const Outcome outcome = RunScenario(c.scenario, "InstallButton", c.alert, true);
-        ASSERT_EQ(outcome.messages.size(), 1);
-        EXPECT_TRUE(outcome.messages[0].startsWith(Lead(c.message))) << outcome.messages[0].toStdString();
+        EXPECT_EQ(outcome.messages.size(), 1);
+        EXPECT_TRUE(outcome.messages.value(0).startsWith(Lead(c.message)))
+            << outcome.messages.value(0).toStdString();
         EXPECT_EQ(outcome.versionAfter, "1.0");
         EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"});
         EXPECT_FALSE(outcome.escaped);
@@ -491,6 +503,25 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         EXPECT_EQ(outcome.quitRequests, 0);
         EXPECT_FALSE(outcome.log.contains("willInstallUpdate"));
     }
+}
+
+TEST_F(SelfUpdate, TheCheckingWindowCancelsTheCheckWithoutAWord) {
+    const QString bundle = Prepare({});
+    ScriptedUserInteraction ui;
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    SparkleModule::InitSparkle();
+    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    ASSERT_TRUE(SparkleModule::Sparkle->IsChecking());
+    QWidget* checking = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "UpdateCheckingWindow" && window->isVisible()) checking = window;
+    }
+    ASSERT_NE(checking, nullptr);
+    checking->findChild<QPushButton*>("CancelButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.modalDialogs.isEmpty());
+    EXPECT_TRUE(log_.lines.isEmpty());
 }
 
 TEST_F(SelfUpdate, OfflineTheCommandShowsTheTwoLineMessageAndStartsNothing) {

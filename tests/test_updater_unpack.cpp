@@ -13,6 +13,7 @@
 
 #include "logic/release/zip_archive.h"
 #include "updater/archive_unpacker.h"
+#include "updater/bundle_replacement.h"
 #include "updater/signature_check.h"
 
 namespace {
@@ -161,6 +162,54 @@ TEST(UpdateUnpacking, RefusesWhatIsNoZipArchive) {
     QDir().mkpath(work.path() + "/out");
     EXPECT_EQ(UnpackZip(file.fileName(), work.path() + "/out").error, UnpackError::kUnreadable);
     EXPECT_EQ(UnpackZip(work.path() + "/missing.zip", work.path() + "/out").error, UnpackError::kUnreadable);
+}
+
+// The bundle is swapped whole or not at all.
+TEST(BundleReplacement, SwapsTheBundleOrPutsTheOldOneBack) {
+    QTemporaryDir root;
+    const QString folder = root.path() + "/Applications";
+    const QString bundle = folder + "/App.app";
+    QDir().mkpath(bundle + "/Contents");
+    QFile old(bundle + "/Contents/old");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    EXPECT_FALSE(updater::ReplaceBundle(bundle, root.path() + "/missing/App.app").ok);
+    // Moving the bundle's own folder into its place fails after the old bundle was moved aside.
+    const auto failed = updater::ReplaceBundle(bundle, folder);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(bundle + "/Contents/old"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"App.app"});
+
+    QTemporaryDir work;
+    ASSERT_TRUE(QDir().rename(bundle, work.path() + "/App.app"));
+
+    const QString moved = work.path() + "/App.app";
+    const QString incoming = work.path() + "/unpacked/App.app";
+    QDir().mkpath(incoming + "/Contents/new");
+    const auto done = updater::ReplaceBundle(moved, incoming);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(moved + "/Contents/new"));
+    EXPECT_FALSE(QFileInfo::exists(moved + "/Contents/old"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"App.app", "unpacked"}))
+        << "the old bundle is gone once the new one is in place";
+}
+
+TEST(SkippedVersions, RemembersEachVersionOnce) {
+    QTemporaryDir work;
+    updater::SkippedVersions skipped(work.path() + "/Quillmarch/Skipped.txt");
+    EXPECT_FALSE(skipped.Contains("2.0"));
+    EXPECT_TRUE(skipped.Add("2.0"));
+    EXPECT_TRUE(skipped.Add("2.0"));
+    EXPECT_TRUE(skipped.Add("2.1b1"));
+    EXPECT_TRUE(skipped.Contains("2.0"));
+    EXPECT_FALSE(skipped.Contains("2.0.1"));
+    QFile file(work.path() + "/Quillmarch/Skipped.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "2.0\n2.1b1\n");
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ const QString kSkippedVersionsFile = QStringLiteral("SkippedUpdateVersions.txt")
 
 bool IsHttps(const QUrl& address) { return address.isValid() && address.scheme() == QLatin1String("https"); }
 
+QString RedirectTarget(const QNetworkReply& reply) {
+    return reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
+}
+
 QString WithoutSlash(QString path) {
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
     return path;
@@ -123,6 +127,8 @@ void UpdateDriver::FeedArrived() {
     reply_ = nullptr;
     if (cancelled_) return End();
     if (tooLarge_) return ShowError(T(Text::kFeedTooLarge).arg(kMaxFeedBytes));
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
+        return ShowError(T(Text::kInsecureFeed).arg(RedirectTarget(*reply)));
     if (reply->error() != QNetworkReply::NoError)
         return ShowError(T(Text::kServerUnreachable).arg(reply->errorString()));
     if (!IsHttps(reply->url())) return ShowError(T(Text::kInsecureFeed).arg(reply->url().toString()));
@@ -241,6 +247,8 @@ void UpdateDriver::DownloadArrived() {
     if (tooLarge_)
         return ShowError(
             T(Text::kWrongLength).arg(QString::number(received_), QString::number(offer_->length)));
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
+        return ShowError(T(Text::kInsecureDownload).arg(RedirectTarget(*reply)));
     if (reply->error() != QNetworkReply::NoError)
         return ShowError(T(Text::kDownloadFailed).arg(reply->errorString()));
     if (!IsHttps(reply->url())) return ShowError(T(Text::kInsecureDownload).arg(reply->url().toString()));
