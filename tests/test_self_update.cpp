@@ -6,7 +6,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -23,15 +22,14 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/main_menu_bar.h"
-#include "l10n/tamsel_basic.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_templates.h"
+#include "logic/release/release_texts.h"
+#include "logic/release/zip_archive.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "platform/network_state.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
-#include "release/release_templates.h"
-#include "release/release_texts.h"
-#include "release/zip_archive.h"
-#include "selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
 #include "updater/update_texts.h"
@@ -566,12 +564,13 @@ TEST_F(SelfUpdate, CheckAtStartShowsTheAdviceFirstAndThenChecks) {
     TamselBasic::Langage = 0;
     TamselBasic::SetLangage();
     SparkleModule::CheckAtStart = true;
-    MainMenuBar::Instance().Item("MenuCheckUpdate")->setVisible(false);
+    std::optional<bool> itemShown;
+    SparkleModule::ShowCheckUpdateItem = [&itemShown](bool shown) { itemShown = shown; };
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
     SparkleModule::InitSparkle();
     EXPECT_TRUE(SparkleModule::Sparkle->IsChecking());
-    EXPECT_TRUE(MainMenuBar::Instance().Item("MenuCheckUpdate")->isVisible());
+    EXPECT_EQ(itemShown, std::optional<bool>(true));
     ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text,
