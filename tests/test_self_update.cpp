@@ -407,6 +407,23 @@ TEST_F(SelfUpdate, UpToDateSaysSoWithTheVersionInUse) {
     EXPECT_TRUE(outcome.commands.isEmpty());
 }
 
+TEST_F(SelfUpdate, TheUpdaterSpeaksThroughTheUserInteractionInForceNotTheOneOfItsStart) {
+    Scenario s;
+    s.offeredVersion = "1.0";
+    const QString bundle = Prepare(s);
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    {
+        ScriptedUserInteraction atStart;
+        SparkleModule::InitSparkle();
+    }
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("is currently the newest version"));
+}
+
 TEST_F(SelfUpdate, ASkippedVersionIsNeverOfferedAgainAndRemindLaterChangesNothing) {
     const QString bundle = Prepare({});
     {
