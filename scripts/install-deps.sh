@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libplist-dev libssl-dev openssl libdeflate-dev zlib1g-dev
+    libplist-dev libarchive-dev libssl-dev openssl libdeflate-dev zlib1g-dev
     libgtest-dev libgmock-dev
     libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
     ruby

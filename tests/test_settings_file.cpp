@@ -270,11 +270,14 @@ TEST_F(SettingsFile, ReadsEveryFormatVersionByPosition) {
             SCOPED_TRACE(::testing::Message() << c.name << ", line end " << lineEnd.size() << " "
                                               << static_cast<int>(lineEnd.at(0).unicode()));
             ScriptedUserInteraction ui;
+            ui.AnswerMessage(platform::kOKPressed);  // the advice before the check at start, which is on
             const QByteArray content = (c.lines.join(lineEnd) + lineEnd).toUtf8();
             Store(content);
             TamselBasic::SparkleFolderPath.clear();
             App& app = App::Instance();
             app.Event_Open();
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, SparkleModule::StrWarningForUpdate);
 
             EXPECT_EQ(app.RootAdr, c.roots);
             EXPECT_EQ(app.NickName, c.nickNames);
@@ -303,12 +306,14 @@ TEST_F(SettingsFile, ASelectedRootBeyondTheListIsAReadErrorThatKeepsTheRootsRead
               .join('\n')
               .toUtf8());
     ScriptedUserInteraction ui;
-    ui.AnswerMessage(platform::kOKPressed);
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
     App& app = App::Instance();
     app.Event_Open();
 
-    ASSERT_EQ(ui.messages.size(), 1u);
+    // The check at start, on in the lines read before the error, shows its advice after the error.
+    ASSERT_EQ(ui.messages.size(), 2u);
     ExpectWarning(ui.messages[0], "MacPrefsFeedsmith_IIA.txt. Read error.");
+    EXPECT_EQ(ui.messages[1].text, SparkleModule::StrWarningForUpdate);
     EXPECT_EQ(app.RootAdr, (QStringList{"dl.example/a/", "dl.example/b/"}));
     EXPECT_EQ(app.NickName, (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(app.SelectedRoot, 0);
@@ -333,12 +338,13 @@ TEST_F(SettingsFile, ARootCountTheFileCannotHoldIsAReadError) {
         const QStringList rest = {count, "dl.example/a/", "Alpha", "0", "true", "/s/", "true"};
         Store((Head(4) + rest).join('\n').toUtf8());
         ScriptedUserInteraction ui;
-        ui.AnswerMessage(platform::kOKPressed);
+        ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
         App& app = App::Instance();
         app.Event_Open();
 
-        ASSERT_EQ(ui.messages.size(), 1u);
+        ASSERT_EQ(ui.messages.size(), 2u);
         ExpectWarning(ui.messages[0], "MacPrefsFeedsmith_IIA.txt. Read error.");
+        EXPECT_EQ(ui.messages[1].text, SparkleModule::StrWarningForUpdate);
         EXPECT_EQ(app.RootAdr, QStringList{"mySite/"});
         EXPECT_EQ(app.NickName, QStringList{"Actual site"});
         EXPECT_EQ(app.SelectedRoot, 0);

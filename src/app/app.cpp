@@ -128,6 +128,11 @@ void App::Event_Open() {
     mw.setWindowTitle(title);
     SomeThingHasChanged = false;
     menuBar.Item("MenuShowHideTools")->setVisible(false);
+    SparkleModule::SettingsFolder = PrefsFolder;
+    SparkleModule::QuitProgram = [this] { return RequestQuit(); };
+    SparkleModule::ShowCheckUpdateItem = [](bool shown) {
+        MainMenuBar::Instance().Item("MenuCheckUpdate")->setVisible(shown);
+    };
     SparkleModule::InitSparkle();
     mw.DoResize();
 
@@ -181,6 +186,8 @@ QPixmap App::ADog() { return LoadResourcePicture(dogPicture_, QStringLiteral("A 
 
 QPixmap App::Icon128() { return LoadResourcePicture(iconPicture_, QStringLiteral("Icon128.jpg")); }
 
+bool App::_MenuCheckUpdate_Action() { return SparkleModule::MenuCheckUpdate(); }
+
 // --- Menu commands and operations; those of features the program does not have yet do nothing. ---
 
 bool App::_AidePreferences_Action() {
@@ -197,7 +204,6 @@ bool App::_FilePrtOptions_Action() {
 }
 bool App::_AideHelp_Action() { return DoHelp(); }
 bool App::_MenuShowHideTools_Action() { return false; }
-bool App::_MenuCheckUpdate_Action() { return false; }
 void App::UpdateMenus() {}
 bool App::DoHelp() {
     help::OpenManual(QCoreApplication::applicationDirPath());

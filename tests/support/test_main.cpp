@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/guarded_application.h"
+#include "logic/selfupdate/sparkle_module.h"
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,6 +15,9 @@ int main(int argc, char* argv[]) {
     qputenv("LANGUAGE", "en");
     GuardedApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program as the build lays it out, with its update component beside the executable.
+    SparkleModule::ProgramExecutablePath =
+        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

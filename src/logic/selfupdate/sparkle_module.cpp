@@ -1,7 +1,13 @@
 #include "logic/selfupdate/sparkle_module.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include "platform/network_state.h"
+#include "platform/shell.h"
+#include "platform/user_interaction.h"
 #include "util/catalogue.h"
 #include "util/text_functions.h"
 
@@ -46,6 +52,7 @@ void SetLangageSparkle(int code) {
     const int language = translated ? code : catalogue::kEnglish;
     catalogue::Assign(kTexts, language);
     g_language = language;
+    if (Sparkle) Sparkle->SetLanguage(language);
 }
 
 QString Caption(const QString& name) {
@@ -55,8 +62,69 @@ QString Caption(const QString& name) {
     return {};
 }
 
-// The program does not check for updates of itself yet.
-void InitSparkle() {}
+namespace {
+
+// After an update is in place: the program ends as the quit command ends it, then the new bundle's
+// executable starts on its own.
+bool Relaunch(const QString& executable) {
+    if (!QuitProgram || !QuitProgram()) return false;
+    platform::SystemShell().Run(platform::ShellPath(executable) + " >/dev/null 2>&1 </dev/null &");
+    return true;
+}
+
+}  // namespace
+
+void InitSparkle() {
+    gSparkleOn = true;
+    const QString executable =
+        ProgramExecutablePath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramExecutablePath;
+    if (executable.isEmpty()) {
+        gSparkleOn = false;
+        platform::ShowMessage(QStringLiteral("Nil folder item"));
+        return;
+    }
+    const QString macOSFolder = QFileInfo(executable).absolutePath();
+    try {
+        if (!UpdaterComponent::LoadFramework(macOSFolder + "/Sparkle.framework")) {
+            platform::ShowMessage(StrSparkleInitError);
+            gSparkleOn = false;
+            return;
+        }
+        UpdaterComponent::Options options;
+        options.bundlePath = QDir::cleanPath(macOSFolder + "/../..") + "/";
+        options.settingsFolder = SettingsFolder;
+        options.language = g_language < 0 ? catalogue::kEnglish : g_language;
+        options.extraCaCertificates = ExtraTrustedCertificates;
+        options.relaunch = Relaunch;
+        Sparkle = std::make_unique<TSUUpdater>(options);
+        // Its windows must go before Qt does.
+        static const bool cleanedUp = (qAddPostRoutine([] { Sparkle.reset(); }), true);
+        (void)cleanedUp;
+        if (CheckAtStart) {
+            platform::ShowMessage(StrWarningForUpdate);
+            Sparkle->checkForUpdates();
+        }
+        if (ShowCheckUpdateItem) ShowCheckUpdateItem(gSparkleOn);
+    } catch (const UpdaterException& failure) {
+        // Without an updater the command must not reach for one.
+        if (!Sparkle) gSparkleOn = false;
+        platform::ShowMessage(failure.message());
+    }
+}
+
+bool MenuCheckUpdate() {
+    if (!platform::Network().IsConnected()) {
+        platform::ShowMessage(StrNotWebConnected);
+        return true;
+    }
+    try {
+        if (gSparkleOn && Sparkle) Sparkle->checkForUpdates();
+    } catch (const UpdaterException& failure) {
+        platform::ShowMessage(failure.message());
+        return false;
+    }
+    return true;
+}
 
 void WriteCheckStartPrefs(QTextStream& out) {
     out << "CheckAtStart" << '\n' << (CheckAtStart ? "true" : "false") << '\n';

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "logic/selfupdate/tsu_updater.h"
 
 class QTextStream;
 
@@ -8,6 +14,8 @@ class QTextStream;
 namespace SparkleModule {
 
 inline bool CheckAtStart = false;
+inline bool gSparkleOn = false;  // the update component is loaded and the updater exists
+inline std::unique_ptr<TSUUpdater> Sparkle;
 inline QString AppAbsolutePath;  // the folder holding the chosen bundle, ending with "/"
 
 inline QString StrSparkleInitError;
@@ -23,8 +31,22 @@ void SetLangageSparkle(int code);
 // self-update texts' language; null before any language and for other names.
 QString Caption(const QString& name);
 
-// Sets up the program's own update checking.
+// Set by the application before InitSparkle.
+inline QString SettingsFolder;             // ending with "/"; skipped versions are kept there
+inline std::function<bool()> QuitProgram;  // runs the quit command; false when the user kept the program open
+// The program's executable; empty takes the running process's. Tests point it into a bundle.
+inline QString ProgramExecutablePath;
+// PEM certificates trusted besides the system's for the update downloads; empty in the program.
+inline QByteArray ExtraTrustedCertificates;
+// Shows or hides the update command of the menu bar.
+inline std::function<void(bool)> ShowCheckUpdateItem;
+
+// Loads the update component from "Sparkle.framework" beside the executable, makes the updater for
+// the program's own bundle and checks at once when the user asked for it.
 void InitSparkle();
+
+// The update command of the application menu: true when handled.
+bool MenuCheckUpdate();
 
 // The check-at-start setting in the settings file: a label line, then "true" or "false".
 void WriteCheckStartPrefs(QTextStream& out);

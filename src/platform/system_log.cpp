@@ -1,0 +1,31 @@
+#include "platform/system_log.h"
+
+#include <syslog.h>
+
+namespace platform {
+
+namespace {
+
+class Syslog final : public SystemLog {
+public:
+    void Debug(const QString& line) override {
+        // openlog keeps the pointer: the identity must outlive every later call.
+        static const char* const identity = "Feedsmith_II";
+        static const bool opened = (openlog(identity, LOG_PID, LOG_USER), true);
+        (void)opened;
+        syslog(LOG_DEBUG, "%s", line.toUtf8().constData());
+    }
+};
+
+SystemLog* installed = nullptr;
+
+}  // namespace
+
+SystemLog& SystemLogger() {
+    static Syslog system;
+    return installed != nullptr ? *installed : system;
+}
+
+void SetSystemLog(SystemLog* log) { installed = log; }
+
+}  // namespace platform

@@ -1,0 +1,626 @@
+// The program's own updates, end to end: a bundle of version 1.0 with the update component beside
+// its executable checks a feed served over https by a local server, and the release of 2.0 is made by
+// the program's own release code and signed with a real DSA key.
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_templates.h"
+#include "logic/release/release_texts.h"
+#include "logic/release/zip_archive.h"
+#include "logic/selfupdate/sparkle_module.h"
+#include "platform/network_state.h"
+#include "platform/shell.h"
+#include "platform/system_log.h"
+#include "support/bundle_fixture.h"
+#include "support/scripted_user_interaction.h"
+#include "updater/update_texts.h"
+
+namespace {
+
+using updater::Text;
+
+const QString kIdentifier = QStringLiteral("org.quillmarch.feedsmith2");
+const QString kComponent =
+    QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Sparkle.framework/Versions/A/Sparkle");
+
+class RecordingLog final : public platform::SystemLog {
+public:
+    void Debug(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+class RecordingShell final : public platform::Shell {
+public:
+    platform::ShellResult Run(const QString& commandLine) override {
+        commands << commandLine;
+        return {};
+    }
+    QStringList commands;
+};
+
+class FixedNetwork final : public platform::NetworkState {
+public:
+    bool IsConnected() override { return connected; }
+    bool connected = true;
+};
+
+// The English text up to its first blank to fill or line break: enough to tell the messages apart.
+QString Lead(Text text) { return updater::Tr(text, 0).section('%', 0, 0).section('\n', 0, 0); }
+
+bool RunProgram(const QString& program, const QStringList& arguments, const QString& folder = {},
+                QByteArray* output = nullptr) {
+    QProcess process;
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return false;
+    if (output != nullptr) *output = process.readAllStandardOutput();
+    return true;
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray InfoPlist(const QString& version, const QString& identifier, const QString& feedUrl) {
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict>\n";
+    auto entry = [&xml](const char* key, const QString& value) {
+        xml += "<key>" + QByteArray(key) + "</key><string>" + value.toHtmlEscaped().toUtf8() + "</string>\n";
+    };
+    entry("CFBundleExecutable", "Feedsmith_II");
+    entry("CFBundleName", "Feedsmith_II");
+    entry("CFBundleIdentifier", identifier);
+    entry("CFBundlePackageType", "APPL");
+    entry("CFBundleShortVersionString", version);
+    entry("CFBundleVersion", version);
+    if (!feedUrl.isEmpty()) {
+        entry("SUFeedURL", feedUrl);
+        entry("SUPublicDSAKeyFile", "dsa_pub.pem");
+    }
+    return xml + "</dict></plist>\n";
+}
+
+// A bundle like the program's own: executable, update component beside it, Info.plist, public key.
+QString MakeProgramBundle(const QString& parent, const QString& version, const QString& feedUrl,
+                          const QString& publicKey, const QString& identifier = kIdentifier) {
+    const QString bundle = parent + "/Feedsmith_II.app";
+    WriteFile(bundle + "/Contents/Info.plist", InfoPlist(version, identifier, feedUrl));
+    const QString executable = bundle + "/Contents/MacOS/Feedsmith_II";
+    WriteFile(executable, "#!/bin/sh\necho " + version.toUtf8() + "\n");
+    QFile::setPermissions(
+        executable, QFile::permissions(executable) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    const QString framework = bundle + "/Contents/MacOS/Sparkle.framework";
+    QDir().mkpath(framework + "/Versions/A");
+    EXPECT_TRUE(QFile::copy(kComponent, framework + "/Versions/A/Sparkle"));
+    EXPECT_TRUE(QFile::link("A", framework + "/Versions/Current"));
+    EXPECT_TRUE(QFile::link("Versions/Current/Sparkle", framework + "/Sparkle"));
+    QDir().mkpath(bundle + "/Contents/Resources");
+    if (!publicKey.isEmpty()) {
+        EXPECT_TRUE(QFile::copy(publicKey, bundle + "/Contents/Resources/dsa_pub.pem"));
+    }
+    return bundle + "/";
+}
+
+QString BundleVersion(const QString& bundle) {
+    QFile file(bundle + "Contents/Info.plist");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype key = text.indexOf("<key>CFBundleVersion</key><string>");
+    if (key < 0) return {};
+    const qsizetype start = key + QStringLiteral("<key>CFBundleVersion</key><string>").size();
+    return text.mid(start, text.indexOf('<', start) - start);
+}
+
+// Writes a ZIP with exactly these entries: a file for a name not ending in "/", else a folder.
+void CraftZip(const QString& path, const QList<QByteArray>& names) {
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (const QByteArray& name : names) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.constData());
+        const bool folder = name.endsWith('/');
+        archive_entry_set_filetype(entry, folder ? AE_IFDIR : AE_IFREG);
+        archive_entry_set_perm(entry, folder ? 0755 : 0644);
+        archive_entry_set_size(entry, folder ? 0 : 1);
+        archive_write_header(writer, entry);
+        if (!folder) archive_write_data(writer, "x", 1);
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
+
+enum class Signature { kGood, kMissing, kOfOtherData };
+enum class RunningKey { kSame, kOther, kNone };
+enum class Archive { kRelease, kDotDotEntry, kOtherProgram, kTruncated };
+
+struct Scenario {
+    QString offeredVersion = QStringLiteral("2.0");
+    Signature signature = Signature::kGood;
+    RunningKey runningKey = RunningKey::kSame;
+    Archive archive = Archive::kRelease;
+    bool plainHttpFeed = false;
+    bool feedRedirectsToHttp = false;
+    bool serverDown = false;
+    std::optional<QByteArray> feedBody;  // served in place of the release's feed
+};
+
+struct Outcome {
+    QStringList messages;
+    QStringList alertTexts;  // heading, text and release notes of the update window
+    QStringList log;
+    QStringList commands;
+    int quitRequests = 0;
+    QString versionAfter;
+    QStringList leftBeside;  // what the bundle's folder holds afterwards
+    bool escaped = false;    // something landed outside the download folder
+};
+
+class SelfUpdate : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        work_ = new QTemporaryDir;
+        const QString root = work_->path();
+        const auto makeKeys = [&root](const QString& name) {
+            const fixture::SparkleFolder folder = fixture::MakeSparkleCocoa(root + "/" + name);
+            EXPECT_TRUE(fixture::GenerateRealKeys(folder));
+            return folder;
+        };
+        keys_ = new fixture::SparkleFolder(makeKeys("maker"));
+        otherKeys_ = new fixture::SparkleFolder(makeKeys("someone else"));
+        ASSERT_TRUE(
+            RunProgram("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                   root + "/tls.key", "-out", root + "/tls.pem", "-days", "1", "-subj",
+                                   "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"}));
+        QDir().mkpath(root + "/www");
+        server_ = new QProcess;
+        server_->start("python3", {QStringLiteral(TEST_SOURCE_DIR "/fixtures/update_server/https_server.py"),
+                                   root + "/www", root + "/tls.pem", root + "/tls.key"});
+        ASSERT_TRUE(server_->waitForReadyRead(20000));
+        port_ = QString::fromLatin1(server_->readLine()).trimmed().toInt();
+        ASSERT_GT(port_, 0);
+    }
+    static void TearDownTestSuite() {
+        server_->kill();
+        server_->waitForFinished(5000);
+        delete server_;
+        delete keys_;
+        delete otherKeys_;
+        delete work_;
+    }
+
+    void SetUp() override {
+        platform::SetSystemLog(&log_);
+        platform::SetShell(&shell_);
+        platform::SetNetworkState(&network_);
+        QFile certificate(work_->path() + "/tls.pem");
+        ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+        SparkleModule::ExtraTrustedCertificates = certificate.readAll();
+        SparkleModule::QuitProgram = [this] {
+            ++quitRequests_;
+            return true;
+        };
+        ASSERT_TRUE(case_->isValid());
+        SparkleModule::SettingsFolder = case_->path() + "/settings/";
+    }
+    void TearDown() override {
+        SparkleModule::Sparkle.reset();
+        platform::SetSystemLog(nullptr);
+        platform::SetShell(nullptr);
+        platform::SetNetworkState(nullptr);
+    }
+
+    static QString Base() { return QStringLiteral("https://127.0.0.1:%1/").arg(port_); }
+
+    // Makes the release of the scenario on the server and a running bundle of 1.0 that reads it.
+    QString Prepare(const Scenario& s) {
+        static int serial = 0;
+        const QString name = QStringLiteral("case%1").arg(++serial);
+        const QString www = work_->path() + "/www/" + name + "/";
+        const QString base = Base() + name + "/";
+
+        const QString staging = case_->path() + "/staging";
+        const QString identifier = s.archive == Archive::kOtherProgram ? "org.example.other" : kIdentifier;
+        MakeProgramBundle(staging, s.offeredVersion, base + "XFeedsmith_II.xml",
+                          keys_->folder + "dsa_pub.pem", identifier);
+        release::FeedValues values = release::FeedValuesFor(base, "Feedsmith_II", s.offeredVersion);
+        const QString archive = www + "Feedsmith_II_" + s.offeredVersion + ".zip";
+        QDir().mkpath(www);
+        if (s.archive == Archive::kDotDotEntry) {
+            CraftZip(archive, {"Feedsmith_II.app/", "Feedsmith_II.app/../../escaped"});
+        } else {
+            EXPECT_TRUE(release::WriteFolderArchive(
+                            std::filesystem::path((staging + "/Feedsmith_II.app").toStdString()),
+                            std::filesystem::path(archive.toStdString()))
+                            .ok);
+        }
+        QByteArray signature;
+        const QString signedFile =
+            s.signature == Signature::kOfOtherData ? keys_->folder + "dsa_pub.pem" : archive;
+        EXPECT_TRUE(RunProgram("ruby",
+                               {keys_->folder + "sign_update.rb", signedFile, keys_->folder + "dsa_priv.pem"},
+                               {}, &signature));
+        values.length = QString::number(QFileInfo(archive).size());
+        if (s.archive == Archive::kTruncated) {
+            QFile file(archive);
+            EXPECT_TRUE(file.resize(file.size() / 2));
+        }
+        const QString feed = release::FillFirstFeed(
+            release::FirstFeedTemplate(), values, s.offeredVersion,
+            s.signature == Signature::kMissing ? QString() : QString::fromLatin1(signature).trimmed());
+        WriteFile(www + "XFeedsmith_II.xml", s.feedBody.value_or(feed.toUtf8()));
+        WriteFile(www + "DescriptionFeedsmith_II.html",
+                  release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>Source: test</h3>",
+                                            s.offeredVersion, "Feedsmith_II")
+                      .toUtf8());
+
+        QString feedUrl = base + "XFeedsmith_II.xml";
+        if (s.plainHttpFeed) feedUrl.replace("https:", "http:");
+        if (s.feedRedirectsToHttp) {
+            WriteFile(www + "moved.xml.redirect", QString(feedUrl).replace("https:", "http:").toUtf8());
+            feedUrl = base + "moved.xml";
+        }
+        if (s.serverDown) feedUrl = QStringLiteral("https://127.0.0.1:%1/x.xml").arg(ClosedPort());
+        const QString key = s.runningKey == RunningKey::kSame    ? keys_->folder + "dsa_pub.pem"
+                            : s.runningKey == RunningKey::kOther ? otherKeys_->folder + "dsa_pub.pem"
+                                                                 : QString();
+        QDir().mkpath(case_->path() + "/Applications");
+        return MakeProgramBundle(case_->path() + "/Applications", "1.0", feedUrl, key);
+    }
+
+    static int ClosedPort() {
+        QProcess probe;
+        probe.start("python3", {"-c",
+                                "import socket; s=socket.socket(); s.bind(('127.0.0.1',0)); "
+                                "print(s.getsockname()[1]); s.close()"});
+        probe.waitForFinished(10000);
+        return QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt();
+    }
+
+    // Starts the program's updater for the bundle and checks through the update command.
+    void Check(const QString& bundle) {
+        SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+        SparkleModule::InitSparkle();
+        ASSERT_TRUE(SparkleModule::gSparkleOn);
+        ASSERT_TRUE(SparkleModule::Sparkle);
+        EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    }
+
+    static void Press(QDialog& dialog, const char* button, QStringList* texts) {
+        if (texts != nullptr) {
+            *texts << dialog.findChild<QLabel*>("Heading")->text()
+                   << dialog.findChild<QLabel*>("Text")->text()
+                   << dialog.findChild<QTextBrowser*>("ReleaseNotes")->toPlainText();
+        }
+        QPushButton* choice = dialog.findChild<QPushButton*>(button);
+        ASSERT_NE(choice, nullptr) << button;
+        choice->click();
+    }
+
+    Outcome RunScenario(const Scenario& s, const char* answer, bool expectAlert, bool expectMessage) {
+        Outcome outcome;
+        const QString bundle = Prepare(s);
+        ScriptedUserInteraction ui;
+        if (expectAlert) {
+            ui.OnModal("UpdateAlert",
+                       [&outcome, answer](QDialog& d) { Press(d, answer, &outcome.alertTexts); });
+        }
+        if (expectMessage) ui.AnswerMessage(platform::kOKPressed);
+        Check(bundle);
+        EXPECT_TRUE(ui.ScriptDone());
+        outcome.messages = ui.MessageTexts();
+        outcome.log = log_.lines;
+        outcome.commands = shell_.commands;
+        outcome.quitRequests = quitRequests_;
+        outcome.versionAfter = BundleVersion(bundle);
+        outcome.leftBeside = QDir(case_->path() + "/Applications")
+                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        outcome.escaped = QFileInfo::exists(case_->path() + "/escaped") ||
+                          QFileInfo::exists(case_->path() + "/Applications/escaped");
+        return outcome;
+    }
+
+    static inline QTemporaryDir* work_ = nullptr;
+    static inline fixture::SparkleFolder* keys_ = nullptr;
+    static inline fixture::SparkleFolder* otherKeys_ = nullptr;
+    static inline QProcess* server_ = nullptr;
+    static inline int port_ = 0;
+
+    std::unique_ptr<QTemporaryDir> case_ = std::make_unique<QTemporaryDir>();
+    RecordingLog log_;
+    RecordingShell shell_;
+    FixedNetwork network_;
+    int quitRequests_ = 0;
+};
+
+TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
+    const Outcome outcome = RunScenario({}, "InstallButton", true, false);
+
+    EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join(" | ").toStdString();
+    ASSERT_EQ(outcome.alertTexts.size(), 3);
+    EXPECT_EQ(outcome.alertTexts[0], "A new version of Feedsmith_II is available!");
+    EXPECT_TRUE(outcome.alertTexts[1].contains("Feedsmith_II 2.0 is now available"))
+        << outcome.alertTexts[1].toStdString();
+    EXPECT_TRUE(outcome.alertTexts[1].contains("you have 1.0"));
+    EXPECT_TRUE(outcome.alertTexts[2].contains("This is the last version of Feedsmith_II (2.0)"))
+        << outcome.alertTexts[2].toStdString();
+
+    EXPECT_EQ(outcome.versionAfter, "2.0");
+    EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"}) << "no download or old bundle left";
+    const QString executable = case_->path() + "/Applications/Feedsmith_II.app/Contents/MacOS/Feedsmith_II";
+    EXPECT_TRUE(QFileInfo(executable).isExecutable());
+    EXPECT_TRUE(QFileInfo(case_->path() +
+                          "/Applications/Feedsmith_II.app/Contents/MacOS/Sparkle.framework/Versions/Current")
+                    .isSymLink());
+    EXPECT_EQ(outcome.quitRequests, 1);
+    ASSERT_EQ(outcome.commands.size(), 1);
+    EXPECT_TRUE(outcome.commands[0].startsWith(platform::ShellPath(executable) + " "))
+        << outcome.commands[0].toStdString();
+    EXPECT_TRUE(outcome.commands[0].endsWith("&"));
+
+    ASSERT_EQ(outcome.log.size(), 6) << outcome.log.join(" | ").toStdString();
+    EXPECT_EQ(outcome.log[0], "didFinishLoadingAppcast");
+    EXPECT_EQ(outcome.log[1], "didFindValidUpdate");
+    EXPECT_EQ(outcome.log[2], "Title: Feedsmith_II Version 2.0");
+    EXPECT_EQ(outcome.log[3], "Version: 2.0");
+    EXPECT_TRUE(outcome.log[4].startsWith("DSA Signature: MC")) << outcome.log[4].toStdString();
+    EXPECT_EQ(outcome.log[5], "willInstallUpdate");
+}
+
+TEST_F(SelfUpdate, UpToDateSaysSoWithTheVersionInUse) {
+    Scenario s;
+    s.offeredVersion = "1.0";
+    const Outcome outcome = RunScenario(s, nullptr, false, true);
+    ASSERT_EQ(outcome.messages.size(), 1);
+    EXPECT_TRUE(outcome.messages[0].contains("Feedsmith_II 1.0 is currently the newest version available."));
+    EXPECT_EQ(outcome.log, (QStringList{"didFinishLoadingAppcast", "updaterDidNotFindUpdate"}));
+    EXPECT_EQ(outcome.versionAfter, "1.0");
+    EXPECT_TRUE(outcome.commands.isEmpty());
+}
+
+TEST_F(SelfUpdate, TheUpdaterSpeaksThroughTheUserInteractionInForceNotTheOneOfItsStart) {
+    Scenario s;
+    s.offeredVersion = "1.0";
+    const QString bundle = Prepare(s);
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    {
+        ScriptedUserInteraction atStart;
+        SparkleModule::InitSparkle();
+    }
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("is currently the newest version"));
+}
+
+TEST_F(SelfUpdate, ASkippedVersionIsNeverOfferedAgainAndRemindLaterChangesNothing) {
+    const QString bundle = Prepare({});
+    {
+        ScriptedUserInteraction ui;
+        ui.OnModal("UpdateAlert", [](QDialog& d) { Press(d, "LaterButton", nullptr); });
+        Check(bundle);
+        EXPECT_TRUE(ui.ScriptDone());
+    }
+    {
+        ScriptedUserInteraction ui;
+        ui.OnModal("UpdateAlert", [](QDialog& d) { Press(d, "SkipButton", nullptr); });
+        Check(bundle);
+        EXPECT_TRUE(ui.ScriptDone());
+    }
+    QFile skipped(SparkleModule::SettingsFolder + "SkippedUpdateVersions.txt");
+    ASSERT_TRUE(skipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(skipped.readAll(), "2.0\n");
+    {
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        Check(bundle);
+        EXPECT_TRUE(ui.ScriptDone());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains("is currently the newest version"));
+    }
+    EXPECT_EQ(BundleVersion(bundle), "1.0");
+    EXPECT_TRUE(shell_.commands.isEmpty());
+}
+
+// Every refusal shows why, installs nothing and leaves nothing beside the bundle.
+TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
+    struct Case {
+        const char* name;
+        Scenario scenario;
+        Text message;
+        bool alert;  // the update window came before the refusal
+    };
+    Scenario badSignature;
+    badSignature.signature = Signature::kOfOtherData;
+    Scenario missingSignature;
+    missingSignature.signature = Signature::kMissing;
+    Scenario wrongKey;
+    wrongKey.runningKey = RunningKey::kOther;
+    Scenario noKey;
+    noKey.runningKey = RunningKey::kNone;
+    Scenario httpFeed;
+    httpFeed.plainHttpFeed = true;
+    Scenario httpRedirect;
+    httpRedirect.feedRedirectsToHttp = true;
+    Scenario truncated;
+    truncated.archive = Archive::kTruncated;
+    Scenario dotDot;
+    dotDot.archive = Archive::kDotDotEntry;
+    Scenario otherProgram;
+    otherProgram.archive = Archive::kOtherProgram;
+    Scenario serverDown;
+    serverDown.serverDown = true;
+    Scenario notXml;
+    notXml.feedBody = QByteArray("<html><body>Maintenance</body>");
+    Scenario tooLarge;
+    tooLarge.feedBody = QByteArray(3 * 1024 * 1024, 'a');
+
+    const Case cases[] = {
+        {"bad signature", badSignature, Text::kBadSignature, true},
+        {"missing signature", missingSignature, Text::kNoSignature, true},
+        {"wrong key", wrongKey, Text::kBadSignature, true},
+        {"no key in the bundle", noKey, Text::kNoPublicKey, true},
+        {"http feed", httpFeed, Text::kInsecureFeed, false},
+        {"redirect to http", httpRedirect, Text::kInsecureFeed, false},
+        {"truncated download", truncated, Text::kWrongLength, true},
+        {"entry ../", dotDot, Text::kUnsafeArchive, true},
+        {"another program in the archive", otherProgram, Text::kWrongBundle, true},
+        {"server down", serverDown, Text::kServerUnreachable, false},
+        {"not XML", notXml, Text::kFeedUnreadable, false},
+        {"too large", tooLarge, Text::kFeedTooLarge, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        case_ = std::make_unique<QTemporaryDir>();
+        SparkleModule::SettingsFolder = case_->path() + "/settings/";
+        log_.lines.clear();
+        shell_.commands.clear();
+        quitRequests_ = 0;
+        const Outcome outcome = RunScenario(c.scenario, "InstallButton", c.alert, true);
+        EXPECT_EQ(outcome.messages.size(), 1);
+        EXPECT_TRUE(outcome.messages.value(0).startsWith(Lead(c.message)))
+            << outcome.messages.value(0).toStdString();
+        EXPECT_EQ(outcome.versionAfter, "1.0");
+        EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"});
+        EXPECT_FALSE(outcome.escaped);
+        EXPECT_TRUE(outcome.commands.isEmpty());
+        EXPECT_EQ(outcome.quitRequests, 0);
+        EXPECT_FALSE(outcome.log.contains("willInstallUpdate"));
+    }
+}
+
+TEST_F(SelfUpdate, TheCheckingWindowCancelsTheCheckWithoutAWord) {
+    const QString bundle = Prepare({});
+    ScriptedUserInteraction ui;
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    SparkleModule::InitSparkle();
+    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    ASSERT_TRUE(SparkleModule::Sparkle->IsChecking());
+    QWidget* checking = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "UpdateCheckingWindow" && window->isVisible()) checking = window;
+    }
+    ASSERT_NE(checking, nullptr);
+    checking->findChild<QPushButton*>("CancelButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.modalDialogs.isEmpty());
+    EXPECT_TRUE(log_.lines.isEmpty());
+}
+
+TEST_F(SelfUpdate, OfflineTheCommandShowsTheTwoLineMessageAndStartsNothing) {
+    const QString bundle = Prepare({});
+    network_.connected = false;
+    TamselBasic::Langage = 1;
+    TamselBasic::SetLangage();
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    SparkleModule::InitSparkle();
+    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    EXPECT_FALSE(SparkleModule::Sparkle->IsChecking());
+    EXPECT_EQ(
+        ui.MessageTexts(),
+        QStringList{"Vous n'êtes pas connectés à un réseau.\nVous ne pouvez vérifier les mises à jour..."});
+    EXPECT_TRUE(log_.lines.isEmpty());
+}
+
+TEST_F(SelfUpdate, WithoutTheComponentStartUpSaysSoOnceAndTheCommandNeverChecks) {
+    QDir().mkpath(case_->path() + "/Bare.app/Contents/MacOS");
+    SparkleModule::ProgramExecutablePath = case_->path() + "/Bare.app/Contents/MacOS/Feedsmith_II";
+    TamselBasic::Langage = 2;
+    TamselBasic::SetLangage();
+    SparkleModule::CheckAtStart = true;
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    SparkleModule::InitSparkle();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Fehler bei der Initialisierung von Sparkle"});
+    EXPECT_FALSE(SparkleModule::gSparkleOn);
+    EXPECT_FALSE(SparkleModule::Sparkle);
+    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(log_.lines.isEmpty());
+}
+
+TEST_F(SelfUpdate, CheckAtStartShowsTheAdviceFirstAndThenChecks) {
+    Scenario s;
+    s.offeredVersion = "1.0";
+    const QString bundle = Prepare(s);
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    TamselBasic::Langage = 0;
+    TamselBasic::SetLangage();
+    SparkleModule::CheckAtStart = true;
+    std::optional<bool> itemShown;
+    SparkleModule::ShowCheckUpdateItem = [&itemShown](bool shown) { itemShown = shown; };
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+    SparkleModule::InitSparkle();
+    EXPECT_TRUE(SparkleModule::Sparkle->IsChecking());
+    EXPECT_EQ(itemShown, std::optional<bool>(true));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text,
+              "If the web link you seem blocked, during the audit of updates, click the menu Feedsmith_II");
+    EXPECT_TRUE(ui.messages[1].text.contains("is currently the newest version"));
+}
+
+TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
+    RecordingLog log;
+    platform::SetSystemLog(&log);
+    struct Probe : TSUUpdater {
+        using TSUUpdater::TSUUpdater;
+    };
+    SparkleModule::ProgramExecutablePath =
+        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
+    ASSERT_TRUE(UpdaterComponent::LoadFramework(
+        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Sparkle.framework")));
+    UpdaterComponent::Options options;
+    options.bundlePath = QStringLiteral(FEEDSMITH_BUNDLE_DIR "/");
+    Probe updater(options);
+    const UpdaterItem item(updater::OfferedUpdate{"Feedsmith_II Version 2.0", "2.0 beta", "MCwCFA==", "2.0"});
+    updater.Event_didFindValidUpdate(item);
+    EXPECT_EQ(log.lines, (QStringList{"didFindValidUpdate", "Title: Feedsmith_II Version 2.0",
+                                      "Version: 2.0 beta", "DSA Signature: MCwCFA=="}));
+    for (const auto& [event, line] : std::vector<std::pair<std::function<void()>, QString>>{
+             {[&] { updater.Event_didFinishLoadingAppcast(); }, "didFinishLoadingAppcast"},
+             {[&] { updater.Event_updaterDidNotFindUpdate(); }, "updaterDidNotFindUpdate"},
+             {[&] { updater.Event_willInstallUpdate(item); }, "willInstallUpdate"}}) {
+        log.lines.clear();
+        event();
+        EXPECT_EQ(log.lines, QStringList{line});
+    }
+    platform::SetSystemLog(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Checking a downloaded update and unpacking it without letting it write outside its folder.
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include "logic/release/zip_archive.h"
+#include "updater/archive_unpacker.h"
+#include "updater/bundle_replacement.h"
+#include "updater/signature_check.h"
+
+namespace {
+
+using updater::SignatureCheck;
+using updater::UnpackError;
+using updater::UnpackZip;
+
+const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/");
+const QString kGoodSignature =
+    QStringLiteral("MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==");
+
+TEST(UpdateSignature, TellsEveryReasonToRefuse) {
+    const QString file = kVectors + "signed-test-file.txt";
+    const QString key = kVectors + "test-pubkey.pem";
+    struct Case {
+        QString signature;
+        QString key;
+        SignatureCheck expected;
+    };
+    const Case cases[] = {
+        {kGoodSignature, key, SignatureCheck::kValid},
+        {"  ", key, SignatureCheck::kMissingSignature},
+        {kGoodSignature, "", SignatureCheck::kMissingPublicKey},
+        {kGoodSignature, kVectors + "no-such-key.pem", SignatureCheck::kMissingPublicKey},
+        {"not base64 !!", key, SignatureCheck::kInvalid},
+        {QString(kGoodSignature).replace("CIYY", "CiYY"), key, SignatureCheck::kInvalid},
+        {kGoodSignature, file, SignatureCheck::kInvalid},  // a file that is no key
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(updater::CheckArchiveSignature(file, c.signature, c.key), c.expected)
+            << c.signature.toStdString() << " / " << c.key.toStdString();
+    }
+    EXPECT_EQ(updater::CheckArchiveSignature(key, kGoodSignature, key), SignatureCheck::kInvalid)
+        << "a signature of other data";
+}
+
+struct Entry {
+    QByteArray name;
+    mode_t type = AE_IFREG;
+    QByteArray data;  // the target of a link
+};
+
+// Writes a ZIP holding exactly these entries, names as given.
+QString CraftZip(const QString& folder, const std::vector<Entry>& entries) {
+    const QString path = folder + "/crafted.zip";
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    EXPECT_EQ(archive_write_open_filename(writer, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (const Entry& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.name.constData());
+        archive_entry_set_filetype(entry, e.type);
+        archive_entry_set_perm(entry, e.type == AE_IFDIR ? 0755 : 0644);
+        if (e.type == AE_IFLNK) {
+            archive_entry_set_symlink(entry, e.data.constData());
+        } else if (e.type == AE_IFREG) {
+            archive_entry_set_size(entry, e.data.size());
+        }
+        EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << e.name.toStdString();
+        if (e.type == AE_IFREG)
+            archive_write_data(writer, e.data.constData(), static_cast<size_t>(e.data.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    return path;
+}
+
+TEST(UpdateUnpacking, KeepsLinksAndModesOfTheReleaseArchive) {
+    QTemporaryDir work;
+    const QString bundle = work.path() + "/New.app";
+    QDir().mkpath(bundle + "/Contents/MacOS/Lib.framework/Versions/A");
+    QFile tool(bundle + "/Contents/MacOS/Tool");
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n");
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                        QFile::ExeOther);
+    QFile library(bundle + "/Contents/MacOS/Lib.framework/Versions/A/Lib");
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("library");
+    library.close();
+    ASSERT_TRUE(QFile::link("A", bundle + "/Contents/MacOS/Lib.framework/Versions/Current"));
+    ASSERT_TRUE(QFile::link("Versions/Current/Lib", bundle + "/Contents/MacOS/Lib.framework/Lib"));
+    const QString zip = work.path() + "/New.zip";
+    ASSERT_TRUE(
+        release::WriteFolderArchive(std::filesystem::path(bundle.toStdString()), zip.toStdString()).ok);
+
+    const QString into = work.path() + "/out";
+    QDir().mkpath(into);
+    const auto result = UnpackZip(zip, into);
+    ASSERT_TRUE(result.ok()) << result.entry.toStdString() << " " << result.detail.toStdString();
+    const QString framework = into + "/New.app/Contents/MacOS/Lib.framework/";
+    EXPECT_EQ(QFileInfo(framework + "Versions/Current").symLinkTarget(),
+              QFileInfo(framework + "Versions/A").filePath());
+    EXPECT_TRUE(QFileInfo(framework + "Lib").isSymLink());
+    QFile unpacked(framework + "Lib");
+    ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unpacked.readAll(), "library");
+    EXPECT_EQ(std::filesystem::status((into + "/New.app/Contents/MacOS/Tool").toStdString()).permissions(),
+              std::filesystem::perms(0705));
+}
+
+TEST(UpdateUnpacking, RefusesEntriesThatLeaveTheDestination) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        QByteArray faulty;
+    };
+    const Case cases[] = {
+        {"dot-dot", {{"A.app/", AE_IFDIR, {}}, {"A.app/../../x", AE_IFREG, "x"}}, "A.app/../../x"},
+        {"leading dot-dot", {{"../x", AE_IFREG, "x"}}, "../x"},
+        {"absolute", {{"/tmp/feedsmith-absolute-entry", AE_IFREG, "x"}}, "/tmp/feedsmith-absolute-entry"},
+        {"absolute link", {{"A.app/l", AE_IFLNK, "/etc"}}, "A.app/l"},
+        {"link upwards", {{"A.app/", AE_IFDIR, {}}, {"A.app/l", AE_IFLNK, "../../etc"}}, "A.app/l"},
+        {"write through a link",
+         {{"A.app/", AE_IFDIR, {}},
+          {"A.app/d", AE_IFDIR, {}},
+          {"A.app/l", AE_IFLNK, "d"},
+          {"A.app/l/f", AE_IFREG, "x"}},
+         "A.app/l/f"},
+        {"links leading out together",
+         {{"x/", AE_IFDIR, {}}, {"x/d", AE_IFLNK, ".."}, {"y", AE_IFLNK, "x/d/../.."}},
+         "y"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir work;
+        const QString into = work.path() + "/deep/out";
+        QDir().mkpath(into);
+        const auto result = UnpackZip(CraftZip(work.path(), c.entries), into);
+        EXPECT_EQ(result.error, UnpackError::kUnsafeEntry) << c.what;
+        EXPECT_EQ(result.entry, QString::fromUtf8(c.faulty)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(work.path() + "/deep/x")) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(work.path() + "/x")) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists("/tmp/feedsmith-absolute-entry"));
+}
+
+TEST(UpdateUnpacking, RefusesWhatIsNoZipArchive) {
+    QTemporaryDir work;
+    QFile file(work.path() + "/truncated.zip");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 not really");
+    file.close();
+    QDir().mkpath(work.path() + "/out");
+    EXPECT_EQ(UnpackZip(file.fileName(), work.path() + "/out").error, UnpackError::kUnreadable);
+    EXPECT_EQ(UnpackZip(work.path() + "/missing.zip", work.path() + "/out").error, UnpackError::kUnreadable);
+}
+
+// The bundle is swapped whole or not at all.
+TEST(BundleReplacement, SwapsTheBundleOrPutsTheOldOneBack) {
+    QTemporaryDir root;
+    const QString folder = root.path() + "/Applications";
+    const QString bundle = folder + "/App.app";
+    QDir().mkpath(bundle + "/Contents");
+    QFile old(bundle + "/Contents/old");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+
+    EXPECT_FALSE(updater::ReplaceBundle(bundle, root.path() + "/missing/App.app").ok);
+    // Moving the bundle's own folder into its place fails after the old bundle was moved aside.
+    const auto failed = updater::ReplaceBundle(bundle, folder);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(bundle + "/Contents/old"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"App.app"});
+
+    QTemporaryDir work;
+    ASSERT_TRUE(QDir().rename(bundle, work.path() + "/App.app"));
+
+    const QString moved = work.path() + "/App.app";
+    const QString incoming = work.path() + "/unpacked/App.app";
+    QDir().mkpath(incoming + "/Contents/new");
+    const auto done = updater::ReplaceBundle(moved, incoming);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(moved + "/Contents/new"));
+    EXPECT_FALSE(QFileInfo::exists(moved + "/Contents/old"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"App.app", "unpacked"}))
+        << "the old bundle is gone once the new one is in place";
+}
+
+TEST(SkippedVersions, RemembersEachVersionOnce) {
+    QTemporaryDir work;
+    updater::SkippedVersions skipped(work.path() + "/Quillmarch/Skipped.txt");
+    EXPECT_FALSE(skipped.Contains("2.0"));
+    EXPECT_TRUE(skipped.Add("2.0"));
+    EXPECT_TRUE(skipped.Add("2.0"));
+    EXPECT_TRUE(skipped.Add("2.1b1"));
+    EXPECT_TRUE(skipped.Contains("2.0"));
+    EXPECT_FALSE(skipped.Contains("2.0.1"));
+    QFile file(work.path() + "/Quillmarch/Skipped.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "2.0\n2.1b1\n");
+}
+
+}  // namespace
