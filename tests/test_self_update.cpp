@@ -27,10 +27,10 @@
 #include "logic/release/release_texts.h"
 #include "logic/release/zip_archive.h"
 #include "logic/selfupdate/sparkle_module.h"
-#include "platform/network_state.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "support/bundle_fixture.h"
+#include "support/fake_network.h"
 #include "support/scripted_user_interaction.h"
 #include "updater/update_texts.h"
 
@@ -55,12 +55,6 @@ public:
         return {};
     }
     QStringList commands;
-};
-
-class FixedNetwork final : public platform::NetworkState {
-public:
-    bool IsConnected() override { return connected; }
-    bool connected = true;
 };
 
 // The English text up to its first blank to fill or line break: enough to tell the messages apart.
@@ -220,7 +214,6 @@ protected:
     void SetUp() override {
         platform::SetSystemLog(&log_);
         platform::SetShell(&shell_);
-        platform::SetNetworkState(&network_);
         QFile certificate(work_->path() + "/tls.pem");
         ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
         SparkleModule::ExtraTrustedCertificates = certificate.readAll();
@@ -235,7 +228,6 @@ protected:
         SparkleModule::Sparkle.reset();
         platform::SetSystemLog(nullptr);
         platform::SetShell(nullptr);
-        platform::SetNetworkState(nullptr);
     }
 
     static QString Base() { return QStringLiteral("https://127.0.0.1:%1/").arg(port_); }
@@ -358,7 +350,7 @@ protected:
     std::unique_ptr<QTemporaryDir> case_ = std::make_unique<QTemporaryDir>();
     RecordingLog log_;
     RecordingShell shell_;
-    FixedNetwork network_;
+    FakeNetwork network_;  // installs itself for the fixture's lifetime
     int quitRequests_ = 0;
 };
 

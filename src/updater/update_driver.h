@@ -13,7 +13,7 @@
 #include "updater/appcast_feed.h"
 #include "updater/bundle_info.h"
 #include "updater/update_texts.h"
-#include "updater/updater_interface.h"
+#include "logic/selfupdate/updater_interface.h"
 
 class QNetworkReply;
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "platform/network_state.h"
+#include "platform/network.h"
 #include "platform/shell.h"
 #include "platform/user_interaction.h"
 #include "util/catalogue.h"

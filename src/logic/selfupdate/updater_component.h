@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "updater/updater_interface.h"
+#include "logic/selfupdate/updater_interface.h"
 
 // The program's side of the update component ("Sparkle.framework" beside the executable), which is
 // loaded at run time: a bundle without it still starts, without updates.
