@@ -41,6 +41,10 @@ void MW::PBSave_Action() {
             PBChangeMainUrl->setEnabled(false);
             EFFolderName->setEnabled(false);
             SetUpInfoPLIST();
+            if (gEdit == Stage::InfoPlist) {  // no archive: the Info.plist text stays under review
+                PBChangeMainUrl->setEnabled(true);
+                EFFolderName->setEnabled(true);
+            }
             break;
         }
         case Stage::FirstFeed: {
