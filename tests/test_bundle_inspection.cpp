@@ -367,4 +367,32 @@ TEST_F(ReadInfoPlist, OnlyARegularFileOfAtMost8MiBIsRead) {
     TamselBasic::Langage = 0;
 }
 
+TEST(SparkleEntries, AStrictReaderFindsEachExactlyOnceWithTheFeedAddress) {
+    const QString feed = "http://mySite/A&B/XMy_App.xml";
+    const QString entries =
+        "<key>SUFeedURL</key>\n<string>http://mySite/A&amp;B/XMy_App.xml</string>\n"
+        "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n";
+    const struct {
+        QString text;
+        bool found;
+    } cases[] = {
+        {"<plist>\n<dict>\n" + entries + "<key>A</key>\n<true/>\n</dict>\n</plist>\n", true},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE plist>\n<plist>\n<dict>\n<key>A</key>\n" + entries +
+             "</dict>\n</plist>\n",
+         true},
+        {"<plist>\n<dict>\n" + entries + "\t<key>Dangling</key>\n</dict>\n</plist>\n", true},
+        {"<plist>\n<dict>\n<!--" + entries + "-->\n</dict>\n</plist>\n", false},
+        {"<plist>\n<dict>\n" + entries +
+             "<key>SUFeedURL</key>\n<string>http://old/</string>\n</dict>\n</plist>\n",
+         false},
+        {"<plist>\n<dict>\n" + QString(entries).replace("A&amp;B", "C") + "</dict>\n</plist>\n", false},
+        {"<plist>\n<dict>\n" + QString(entries).replace("SUFeedURL", "sufeedurl") + "</dict>\n</plist>\n",
+         false},
+        {"<plist>\n<dict>\n" + entries + "</dict>\n", false},  // not well-formed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bundle::HasSparkleEntries(c.text, feed), c.found) << c.text.toStdString();
+    }
+}
+
 }  // namespace

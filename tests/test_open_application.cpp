@@ -718,7 +718,7 @@ TEST_F(OpenApplication, SetUpInfoPLISTBuildsTheAddressesFromFolderNameAndRoot) {
     mw.EditField2->SetText("<plist><array/></plist>\n");
     mw.SetUpInfoPLIST();
     EXPECT_EQ(mw.EditField1->Text(), "<plist><array/></plist>\n");
-    mw.EditField2->SetText("<plist>\r\n<dict>\r\n</dict>\r\n");
+    mw.EditField2->SetText("<plist>\r\n<dict>\r\n</dict>\r\n</plist>\r\n");
     mw.SetUpInfoPLIST();
     EXPECT_TRUE(mw.EditField1->Text().startsWith("<plist>\r\n<dict>\r\n   <key>SUFeedURL</key>\r\n"));
     EXPECT_FALSE(mw.EditField1->Text().contains(QRegularExpression("[^\r]\n")));

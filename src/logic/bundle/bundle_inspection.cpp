@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,6 +55,17 @@ const char* const kUnwritableText[] = {
     "porter : il ne peut être ni affiché ni enregistré comme texte.",
     "Die Datei „%1“ enthält ein Steuerzeichen, das eine XML-Eigenschaftsliste nicht tragen kann: Sie kann "
     "nicht als Text angezeigt oder gespeichert werden.",
+};
+
+const char* const kSparkleEntriesMissingText[] = {
+    "This Info.plist text is not saved: as Sparkle reads it, it must hold exactly one SUFeedURL entry "
+    "with the feed address and one SUPublicDSAKeyFile entry. Press Update to have them set again.",
+    "Ce texte d'Info.plist n'est pas enregistré : tel que Sparkle le lit, il doit contenir exactement une "
+    "entrée SUFeedURL avec l'adresse du flux et une entrée SUPublicDSAKeyFile. Cliquez sur Mise à jour pour "
+    "les remettre en place.",
+    "Dieser Info.plist-Text wird nicht gesichert: So wie Sparkle ihn liest, muss er genau einen "
+    "SUFeedURL-Eintrag mit der Adresse des Feeds und einen SUPublicDSAKeyFile-Eintrag enthalten. Klicken "
+    "Sie auf Aktualisieren, um sie neu setzen zu lassen.",
 };
 
 const char* const kLineBreakInNameText[] = {
@@ -251,6 +263,57 @@ QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, co
     const QString insertion = "<dict>" + end + feedKeyLine + end + feedLine + end +
                               "<key>SUPublicDSAKeyFile</key>" + end + "<string>dsa_pub.pem</string>";
     return text::ReplaceFirst(text, "<dict>", insertion);
+}
+
+QString SparkleEntriesMissingMessage() { return InLanguage(kSparkleEntriesMissingText); }
+
+bool HasSparkleEntries(const QString& text, const QString& feedAddress) {
+    QXmlStreamReader reader(text);
+    if (!reader.readNextStartElement() || reader.name() != u"plist") return false;
+    if (!reader.readNextStartElement() || reader.name() != u"dict") return false;
+    int feeds = 0;
+    int keyFiles = 0;
+    bool feedMatches = false;
+    std::optional<QString> key;  // the key waiting for its value
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"key") {
+            key = reader.readElementText();
+            continue;
+        }
+        if (key == u"SUFeedURL") {
+            ++feeds;
+            feedMatches = reader.name() == u"string" && reader.readElementText() == feedAddress;
+        } else if (key == u"SUPublicDSAKeyFile") {
+            ++keyFiles;
+        }
+        key.reset();
+        if (!reader.isEndElement()) reader.skipCurrentElement();
+    }
+    while (!reader.atEnd()) reader.readNext();  // the rest must be well-formed too
+    return !reader.hasError() && feeds == 1 && keyFiles == 1 && feedMatches;
+}
+
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress) {
+    const QByteArray raw = text.toUtf8();
+    if (raw.isEmpty() || raw.size() > kMaxInfoPlistSize || CheckPlistShape(raw) != PlistShape::kFine)
+        return {};
+    plist_t parsed = nullptr;
+    plist_from_memory(raw.constData(), static_cast<uint32_t>(raw.size()), &parsed);
+    const PlistHolder root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return {};
+    for (const char* key : {"SUFeedURL", "SUPublicDSAKeyFile"}) {
+        // A list may hold a key more than once; each removal takes one.
+        for (int i = 0; i < 1000 && plist_dict_get_item(root.get(), key) != nullptr; ++i) {
+            plist_dict_remove_item(root.get(), key);
+        }
+    }
+    plist_dict_set_item(root.get(), "SUFeedURL", plist_new_string(feedAddress.toUtf8().constData()));
+    plist_dict_set_item(root.get(), "SUPublicDSAKeyFile", plist_new_string("dsa_pub.pem"));
+    char* rawXml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &rawXml, &length);
+    const CString xml(rawXml);
+    return xml ? QString::fromUtf8(xml.get(), static_cast<qsizetype>(length)) : QString();
 }
 
 }  // namespace bundle

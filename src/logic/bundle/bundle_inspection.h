@@ -59,4 +59,16 @@ QString RemoveEntry(const QString& text, const QString& key);
 // key file's entry, each on a line of its own.
 QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress);
 
+// Whether a strict reader of the Info.plist text (comments are no keys, letter case counts) finds in its
+// dictionary exactly one SUFeedURL, a string holding feedAddress, and exactly one SUPublicDSAKeyFile.
+bool HasSparkleEntries(const QString& text, const QString& feedAddress);
+
+// Shown instead of saving an Info.plist text that fails HasSparkleEntries.
+QString SparkleEntriesMissingMessage();
+
+// The Info.plist text rebuilt from its parsed dictionary, every SUFeedURL and SUPublicDSAKeyFile entry
+// replaced by the two new ones; for texts whose layout the textual insertion misreads. Empty when the
+// text is no dictionary.
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress);
+
 }  // namespace bundle

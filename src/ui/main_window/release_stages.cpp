@@ -79,8 +79,15 @@ void MW::SetUpInfoPLIST() {
     switch (gEdit) {
         case Stage::InfoPlist: {
             const QString feedAddress = YYYYYYChange;
-            EditField1->SetText(
-                bundle::InsertSparkleEntries(EditField2->Text(), TamselBasic::StrPlistKey, feedAddress));
+            QString text =
+                bundle::InsertSparkleEntries(EditField2->Text(), TamselBasic::StrPlistKey, feedAddress);
+            // The insertion works on the text; where its layout misleads it (an entry commented out, a
+            // "<dict >"), the parsed dictionary is edited instead.
+            if (!text.isEmpty() && !bundle::HasSparkleEntries(text, feedAddress)) {
+                const QString rebuilt = bundle::RebuiltWithSparkleEntries(EditField2->Text(), feedAddress);
+                if (bundle::HasSparkleEntries(rebuilt, feedAddress)) text = rebuilt;
+            }
+            EditField1->SetText(text);
             break;
         }
         case Stage::FirstFeed:
