@@ -300,6 +300,23 @@ TEST(DeflateJoin, PiecesCompressedApartDecodeAsOneStream) {
     EXPECT_EQ(broken, (std::vector<std::uint8_t>{0x05, 0x00}));
 }
 
+TEST(DeflateJoin, AStreamCutAnywhereIsRefusedNotWalkedForever) {
+    // Past the cut the walk reads zero bits, which in a dynamic block of text often decode as literals.
+    const std::string text = Prose(20000, 5);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
+    std::vector<std::uint8_t> stream(libdeflate_deflate_compress_bound(compressor, text.size()));
+    stream.resize(
+        libdeflate_deflate_compress(compressor, text.data(), text.size(), stream.data(), stream.size()));
+    libdeflate_free_compressor(compressor);
+    ASSERT_GT(stream.size(), 100u);
+    for (std::size_t cut = 1; cut < stream.size(); cut += 7) {
+        std::vector<std::uint8_t> part(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
+        const std::vector<std::uint8_t> before = part;
+        EXPECT_FALSE(release::MakeNonFinal(part)) << "cut at " << cut;
+        EXPECT_EQ(part, before) << "cut at " << cut;
+    }
+}
+
 // Sizes past 4 GiB need the ZIP64 fields, and the Unix modes must survive them. A sparse file
 // takes no disk space and compresses quickly.
 TEST(ZipArchive, AFileOfMoreThan4GiBKeepsItsSizeAndMode) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <optional>
+
 #include "logic/bundle/bundle_inspection.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "support/bundle_fixture.h"
 
 namespace {
@@ -162,6 +168,230 @@ TEST_F(ReadInfoPlist, GivesNothingForWhatIsNoBundleWithADictionary) {
         const QString bundle = fixture::MakeBundle(folder.path(), spec);
         fixture::WriteFile(bundle + "Contents/Info.plist", content);
         EXPECT_FALSE(bundle::ReadInfoPlist(bundle)) << name;
+    }
+}
+
+// A binary property list put together object by object: each object's bytes, with references to
+// other objects as 4-byte indexes (Ref). The last object is the top one.
+QByteArray Ref(std::uint32_t index) {
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((index >> shift) & 0xFF);
+    return bytes;
+}
+
+QByteArray Marker(int type, std::uint32_t count) {
+    if (count < 15) return QByteArray(1, static_cast<char>((type << 4) | static_cast<int>(count)));
+    return QByteArray(1, static_cast<char>((type << 4) | 0x0F)) + '\x12' + Ref(count);
+}
+
+QByteArray Ascii(const QByteArray& text) {
+    return Marker(0x5, static_cast<std::uint32_t>(text.size())) + text;
+}
+
+QByteArray Utf16(const std::u16string& text) {
+    QByteArray bytes = Marker(0x6, static_cast<std::uint32_t>(text.size()));
+    for (const char16_t unit : text)
+        bytes += static_cast<char>(unit >> 8) + QByteArray(1, static_cast<char>(unit & 0xFF));
+    return bytes;
+}
+
+QByteArray Array(const std::vector<std::uint32_t>& items) {
+    QByteArray bytes = Marker(0xA, static_cast<std::uint32_t>(items.size()));
+    for (const std::uint32_t item : items) bytes += Ref(item);
+    return bytes;
+}
+
+QByteArray Dict(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
+    QByteArray bytes = Marker(0xD, static_cast<std::uint32_t>(entries.size()));
+    for (const auto& entry : entries) bytes += Ref(entry.first);
+    for (const auto& entry : entries) bytes += Ref(entry.second);
+    return bytes;
+}
+
+QByteArray BinaryList(const std::vector<QByteArray>& objects) {
+    QByteArray list = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.push_back(static_cast<std::uint32_t>(list.size()));
+        list += object;
+    }
+    const auto table = static_cast<std::uint32_t>(list.size());
+    for (const std::uint32_t offset : offsets) list += Ref(offset);
+    list += QByteArray(6, '\0') + '\x04' + '\x04';
+    list += QByteArray(4, '\0') + Ref(static_cast<std::uint32_t>(objects.size()));
+    list += QByteArray(4, '\0') + Ref(static_cast<std::uint32_t>(objects.size() - 1));
+    list += QByteArray(4, '\0') + Ref(table);
+    return list;
+}
+
+// An application's dictionary whose "Extra" entry is the object at index extra; objects 0 to 2 are
+// the texts it needs, so a list's own objects start at 3.
+QByteArray ApplicationWith(std::vector<QByteArray> objects, std::uint32_t extra) {
+    objects.push_back(Dict({{0, 1}, {2, extra}}));
+    return BinaryList(objects);
+}
+
+std::vector<QByteArray> ApplicationTexts() {
+    return {Ascii("CFBundlePackageType"), Ascii("APPL"), Ascii("Extra")};
+}
+
+QByteArray XmlApplication(const QByteArray& extra) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "<key>CFBundlePackageType</key>\n<string>APPL</string>\n<key>Extra</key>\n" +
+           extra + "\n</dict>\n</plist>\n";
+}
+
+QByteArray SharedReferences(int levels) {
+    // Each array holds the next twice: 2^levels nodes once the references are followed.
+    std::vector<QByteArray> objects = ApplicationTexts();
+    for (int i = 0; i < levels; ++i) {
+        const auto next = static_cast<std::uint32_t>(objects.size() + 1);
+        objects.push_back(Array({next, next}));
+    }
+    objects.push_back(Ascii("leaf"));
+    return ApplicationWith(objects, 3);
+}
+
+QByteArray NestedBinaryArrays(int depth) {
+    std::vector<QByteArray> objects = ApplicationTexts();
+    for (int i = 0; i < depth; ++i)
+        objects.push_back(Array({static_cast<std::uint32_t>(objects.size() + 1)}));
+    objects.push_back(Array({}));
+    return ApplicationWith(objects, 3);
+}
+
+TEST_F(ReadInfoPlist, HostileListsAreReadOrRefusedWithAMessageNeverACrash) {
+    TamselBasic::Langage = 0;
+    const QString tooComplex = "is nested too deeply or holds too many elements";
+    const QString unwritable = "holds a control character that an XML property list cannot carry";
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool read;        // a dictionary comes back
+        QString problem;  // else: a piece of the message, or empty for the "not an application" path
+        std::optional<QString> extraValue;  // when read and known: the value of "Extra"
+    } cases[] = {
+        {"NUL in an XML string",
+         XmlApplication(QByteArray("<string>a\0b</string>", 20)),
+         true,
+         {},
+         std::nullopt},  // what the library keeps of the string; reading it must not abort
+        {"NUL in a binary UTF-16 string",
+         ApplicationWith({Ascii("CFBundlePackageType"), Ascii("APPL"), Ascii("Extra"),
+                          Utf16(std::u16string(u"a\u0000b", 3))},
+                         3),
+         false,
+         unwritable,
+         {}},
+        {"control character in a binary key",
+         BinaryList({Ascii("CFBundle\x01Type"), Ascii("APPL"), Dict({{0, 1}})}),
+         false,
+         unwritable,
+         {}},
+        {"100,000 nested XML arrays",
+         XmlApplication(QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000)),
+         false,
+         tooComplex,
+         {}},
+        {"100,000 nested binary arrays", NestedBinaryArrays(100000), false, tooComplex, {}},
+        {"shared references worth 2^40 nodes", SharedReferences(40), false, tooComplex, {}},
+        {"shared references worth 2^10 nodes", SharedReferences(10), true, {}, {}},
+        {"200 nested XML arrays, and arrays in a comment",
+         XmlApplication("<!-- <array> <array> -->" + QByteArray("<array>").repeated(200) + "<array/><dict/>" +
+                        QByteArray("</array>").repeated(200)),
+         true,
+         {},
+         {}},
+        {"a reference past the objects",
+         BinaryList({Ascii("CFBundlePackageType"), Ascii("APPL"), Dict({{0, 7}})}),
+         false,
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::BundleSpec spec;
+        spec.name = "Hostile.app";
+        const QString bundle = fixture::MakeBundle(folder.path() + "/" + c.name, spec);
+        fixture::WriteFile(bundle + "Contents/Info.plist", c.content);
+        QString problem;
+        const auto info = bundle::ReadInfoPlist(bundle, &problem);
+        EXPECT_EQ(info.has_value(), c.read);
+        if (c.read) {
+            ASSERT_TRUE(info);
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            ASSERT_EQ(info->entries.size(), 2u);
+            EXPECT_EQ(info->entries[0], std::make_pair(QString("CFBundlePackageType"), QString("APPL")));
+            if (c.extraValue) {
+                EXPECT_EQ(info->entries[1].second, *c.extraValue);
+            }
+        } else if (c.problem.isEmpty()) {
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        } else {
+            EXPECT_TRUE(problem.contains(c.problem)) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(bundle + "Contents/Info.plist")) << problem.toStdString();
+        }
+    }
+}
+
+TEST_F(ReadInfoPlist, OnlyARegularFileOfAtMost8MiBIsRead) {
+    TamselBasic::Langage = 1;
+    fixture::BundleSpec spec;
+    spec.name = "Fifo.app";
+    const QString fifo = fixture::MakeBundle(folder.path(), spec);
+    const QString fifoPath = fifo + "Contents/Info.plist";
+    ASSERT_TRUE(QFile::remove(fifoPath));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoPath).constData(), 0644), 0);
+    QString problem;
+    EXPECT_FALSE(bundle::ReadInfoPlist(fifo, &problem));  // returns at once: nothing writes to the pipe
+    EXPECT_TRUE(problem.isEmpty());
+
+    spec.name = "Huge.app";
+    const QString huge = fixture::MakeBundle(folder.path(), spec);
+    QFile plist(huge + "Contents/Info.plist");
+    ASSERT_TRUE(plist.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(plist.resize(bundle::kMaxInfoPlistSize + 1));  // sparse: no 8 MiB written
+    plist.close();
+    EXPECT_FALSE(bundle::ReadInfoPlist(huge, &problem));
+    EXPECT_EQ(problem,
+              QString::fromUtf8("Le fichier « %1 » est trop grand pour un Info.plist (plus de 8 Mo).")
+                  .arg(huge + "Contents/Info.plist"));
+
+    ASSERT_TRUE(plist.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(plist.resize(0));
+    plist.write(fixture::InfoPlistXml(spec));  // at the limit's side of the line, a real list reads
+    plist.close();
+    problem.clear();
+    EXPECT_TRUE(bundle::ReadInfoPlist(huge, &problem));
+    EXPECT_TRUE(problem.isEmpty());
+    TamselBasic::Langage = 0;
+}
+
+TEST(SparkleEntries, AStrictReaderFindsEachExactlyOnceWithTheFeedAddress) {
+    const QString feed = "http://mySite/A&B/XMy_App.xml";
+    const QString entries =
+        "<key>SUFeedURL</key>\n<string>http://mySite/A&amp;B/XMy_App.xml</string>\n"
+        "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n";
+    const struct {
+        QString text;
+        bool found;
+    } cases[] = {
+        {"<plist>\n<dict>\n" + entries + "<key>A</key>\n<true/>\n</dict>\n</plist>\n", true},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE plist>\n<plist>\n<dict>\n<key>A</key>\n" + entries +
+             "</dict>\n</plist>\n",
+         true},
+        {"<plist>\n<dict>\n" + entries + "\t<key>Dangling</key>\n</dict>\n</plist>\n", true},
+        {"<plist>\n<dict>\n<!--" + entries + "-->\n</dict>\n</plist>\n", false},
+        {"<plist>\n<dict>\n" + entries +
+             "<key>SUFeedURL</key>\n<string>http://old/</string>\n</dict>\n</plist>\n",
+         false},
+        {"<plist>\n<dict>\n" + QString(entries).replace("A&amp;B", "C") + "</dict>\n</plist>\n", false},
+        {"<plist>\n<dict>\n" + QString(entries).replace("SUFeedURL", "sufeedurl") + "</dict>\n</plist>\n",
+         false},
+        {"<plist>\n<dict>\n" + entries + "</dict>\n", false},  // not well-formed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bundle::HasSparkleEntries(c.text, feed), c.found) << c.text.toStdString();
     }
 }
 

@@ -168,15 +168,18 @@ TEST_F(OpenApplication, MainRoadPatchesTheBundleAndPreparesTheInfoPlistStage) {
     EXPECT_EQ(mw.Version, "2.0.5");
     EXPECT_EQ(mw.STNameVersion->text(), QString::fromUtf8("Bob's Café App Version 2.0.5"));
     EXPECT_EQ(mw.EFFolderName->text(), nameSS);
-    EXPECT_EQ(mw.STURLPath->text(), "http://mySite/" + nameSS + "/" + nameSS + "_2.0.5.zip");
+    // In addresses the name's "é" is percent-encoded, as RFC 3986 asks of a path.
+    const QString inAddress = "Bob's_Caf%C3%A9_App";
+    EXPECT_EQ(mw.STURLPath->text(), "http://mySite/" + inAddress + "/" + inAddress + "_2.0.5.zip");
     EXPECT_EQ(SparkleModule::AppAbsolutePath, apps);
     EXPECT_EQ(mw.AppFolderItem, bundle);
     EXPECT_EQ(mw.FolderPLIST, bundle + "Contents/Info.plist");
     fixture::BundleSpec cleaned = spec;
     cleaned.oldSparkleKeys = false;
     EXPECT_EQ(mw.EditField2->Text(), QString::fromUtf8(fixture::InfoPlistXml(cleaned)));
-    EXPECT_EQ(mw.EditField1->Text(), WithSparkleEntries(fixture::InfoPlistXml(cleaned),
-                                                        "http://mySite/" + nameSS + "/X" + nameSS + ".xml"));
+    EXPECT_EQ(mw.EditField1->Text(),
+              WithSparkleEntries(fixture::InfoPlistXml(cleaned),
+                                 "http://mySite/" + inAddress + "/X" + inAddress + ".xml"));
     EXPECT_EQ(mw.gEdit, 1);
     EXPECT_TRUE(mw.CanChange);
     EXPECT_TRUE(mw.PBSave->isEnabled());
@@ -317,6 +320,36 @@ TEST_F(OpenApplication, AnItemThatIsNoApplicationStopsTheWorkflow) {
     }
     EXPECT_FALSE(QFile::exists(apps + "dsa_pub.pem"));
     EXPECT_FALSE(QFile::exists(apps + "Untyped.app/Contents/MacOS/Sparkle.framework"));
+}
+
+TEST_F(OpenApplication, ARefusedInfoPlistOrANameWithALineBreakStopsTheWorkflowWithItsMessage) {
+    KnownSparkleWithKeys();
+    fixture::BundleSpec deep;
+    deep.name = "Deep.app";
+    const QString deepBundle = fixture::MakeBundle(apps, deep);
+    fixture::WriteFile(deepBundle + "Contents/Info.plist",
+                       "<plist><dict><key>CFBundlePackageType</key><string>APPL</string><key>A</key>" +
+                           QByteArray("<array>").repeated(100000) + "</plist>");
+    fixture::BundleSpec broken;
+    broken.name = "Two\nLines.app";
+
+    const std::pair<QString, QString> items[] = {
+        {deepBundle,
+         "The file \"" + deepBundle +
+             "Contents/Info.plist\" is nested too deeply or holds too many elements for an Info.plist."},
+        {fixture::MakeBundle(apps, broken),
+         "The name of \"Two Lines.app\" holds a line break: it cannot be used in the addresses of a release. "
+         "Rename the application first."},
+    };
+    for (const auto& [item, message] : items) {
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(item).AnswerMessage(kOKPressed);
+        mw.PBOpenApp_Action();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{message});
+        EXPECT_FALSE(mw.PBSave->isEnabled());
+        EXPECT_FALSE(mw.CanChange);
+        EXPECT_FALSE(QFile::exists(item + "Contents/MacOS/Sparkle.framework"));
+    }
 }
 
 // A document's path has no final separator: by the field rule, the folder above its parent.
@@ -609,7 +642,7 @@ TEST_F(OpenApplication, APairThatCannotBeWrittenIsReportedAndNothingIsReplaced) 
     EXPECT_FALSE(QFile::exists(sparkle.folder + "dsa_pub.pem"));
 }
 
-TEST_F(OpenApplication, FilesAlreadyInTheReleaseFolderAndTheBundleAreKept) {
+TEST_F(OpenApplication, KeysAlreadyInTheReleaseFolderAndTheBundleAreKeptButTheScriptIsReplaced) {
     const fixture::SparkleFolder sparkle = KnownSparkleWithKeys();
     const QString bundle = fixture::MakeBundle(apps);
     fixture::WriteFile(apps + "dsa_pub.pem", "older public key");
@@ -622,7 +655,9 @@ TEST_F(OpenApplication, FilesAlreadyInTheReleaseFolderAndTheBundleAreKept) {
 
     EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
     EXPECT_EQ(fixture::ReadFile(apps + "dsa_pub.pem"), "older public key");
-    EXPECT_EQ(fixture::ReadFile(apps + "sign_update.rb"), "older script");
+    // A script lying beside the bundle may be anything: the Sparkle folder's own takes its place.
+    EXPECT_EQ(fixture::ReadFile(apps + "sign_update.rb"),
+              fixture::ReadFile(sparkle.folder + "sign_update.rb"));
     EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Resources/dsa_pub.pem"), "the bundle's own key");
     EXPECT_FALSE(QFile::exists(apps + "dsa_priv.pem"));
     EXPECT_EQ(mw.AllHints, FullReport());
@@ -658,9 +693,10 @@ TEST_F(OpenApplication, SetUpInfoPLISTBuildsTheAddressesFromFolderNameAndRoot) {
         {"", "mySite/", "http://mySite/XMy_App.xml", "http://mySite/My_App_1.2.3.zip"},
         {"Beta", "host.example/apps", "http://host.example/appsBeta/XMy_App.xml",
          "http://host.example/appsBeta/My_App_1.2.3.zip"},
-        // A name that XML reads specially stays valid in the Info.plist.
-        {"Tom&Jerry<1>", "mySite/", "http://mySite/Tom&amp;Jerry&lt;1&gt;/XMy_App.xml",
-         "http://mySite/Tom&Jerry<1>/My_App_1.2.3.zip"},
+        // A name that XML reads specially stays valid in the Info.plist; "<" and ">" cannot stand in an
+        // address at all.
+        {"Tom&Jerry<1>", "mySite/", "http://mySite/Tom&amp;Jerry%3C1%3E/XMy_App.xml",
+         "http://mySite/Tom&Jerry%3C1%3E/My_App_1.2.3.zip"},
     };
     mw.PrgNameSS = "My_App";
     mw.Version = "1.2.3";
@@ -682,7 +718,7 @@ TEST_F(OpenApplication, SetUpInfoPLISTBuildsTheAddressesFromFolderNameAndRoot) {
     mw.EditField2->SetText("<plist><array/></plist>\n");
     mw.SetUpInfoPLIST();
     EXPECT_EQ(mw.EditField1->Text(), "<plist><array/></plist>\n");
-    mw.EditField2->SetText("<plist>\r\n<dict>\r\n</dict>\r\n");
+    mw.EditField2->SetText("<plist>\r\n<dict>\r\n</dict>\r\n</plist>\r\n");
     mw.SetUpInfoPLIST();
     EXPECT_TRUE(mw.EditField1->Text().startsWith("<plist>\r\n<dict>\r\n   <key>SUFeedURL</key>\r\n"));
     EXPECT_FALSE(mw.EditField1->Text().contains(QRegularExpression("[^\r]\n")));

@@ -7,9 +7,19 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
 #include "logic/release/archive.h"
+#include "logic/release/zip_archive.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -123,23 +133,146 @@ TEST_F(ReleaseArchiveTest, TheMacOSToolGetsEveryPathAsOneArgument) {
 
     EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "3");
 
-    const QString target = folder + "Bob's App (1) & $HOME.app.zip";
-    EXPECT_EQ(QString::fromUtf8(Read(work.filePath("tool box/arguments"))),
-              "-c\n-k\n--rsrc\n--keepParent\n" + bundle.chopped(1) + "\n" + target + "\n");
+    // The tool writes a short temporary name beside the target, renamed once the tool has succeeded.
+    const QStringList arguments = QString::fromUtf8(Read(work.filePath("tool box/arguments"))).split('\n');
+    ASSERT_EQ(arguments.size(), 7);
+    EXPECT_EQ(arguments.mid(0, 5), (QStringList{"-c", "-k", "--rsrc", "--keepParent", bundle.chopped(1)}));
+    EXPECT_TRUE(arguments[5].startsWith(folder + ".fsz") && arguments[5].endsWith(".part"))
+        << arguments[5].toStdString();
     EXPECT_EQ(Read(folder + "Bob's_App_(1)_&_$HOME_1.2.0.zip"), "zip");
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              (QStringList{"Bob's App (1) & $HOME.app", "Bob's_App_(1)_&_$HOME_1.2.0.zip"}));
     EXPECT_EQ(ui.progressTexts.size(), 1);
 }
 
-TEST_F(ReleaseArchiveTest, AnArchiveLeftByAnEarlierRunIsNotReleasedWhenTheToolFails) {
+TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
+    MW& mw = MW::Instance();
+    const auto everything = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
+    {
+        SCOPED_TRACE("the tool fails");
+        const QString folder = work.filePath("Tool") + "/";
+        MakeBundle(folder, "My App");
+        Write(folder + "My_App_1.2.0.zip", "the published archive");
+        FakeDitto("printf 'part' > \"$6\"; echo 'disk on fire' >&2; exit 1");
+        ScriptedUserInteraction ui;
+        EXPECT_EQ(mw.ZipAppFile("_1.2.0"), "");
+        EXPECT_EQ(mw.ArchiveFailure, "The archiving tool failed (exit status 1): disk on fire");
+        EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
+        EXPECT_EQ(QDir(folder).entryList(everything), (QStringList{"My App.app", "My_App_1.2.0.zip"}));
+        release::DittoProgram = "/usr/bin/ditto";
+    }
+    {
+        SCOPED_TRACE("the disk is full");
+        const QString folder = work.filePath("Full") + "/";
+        const QString bundle = MakeBundle(folder, "My App");
+        QByteArray noise(256 * 1024, '\0');
+        for (char& c : noise) c = static_cast<char>(QRandomGenerator::global()->generate());
+        Write(bundle + "Contents/Resources/noise", noise);  // does not compress below the limit
+        Write(folder + "My_App_1.2.0.zip", "the published archive");
+        ScriptedUserInteraction ui;
+
+        // A file-size limit makes every write past 64 KiB fail as on a full disk.
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString length = mw.ZipAppFile("_1.2.0");
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(length, "");
+        EXPECT_EQ(mw.ArchiveFailure, "There is not enough space left on the disk for the archive \"" +
+                                         folder + "My App.app.zip\".");
+        EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
+        EXPECT_EQ(QDir(folder).entryList(everything), (QStringList{"My App.app", "My_App_1.2.0.zip"}));
+    }
+    {
+        SCOPED_TRACE("the release name is taken by a folder");
+        const QString folder = work.filePath("Taken") + "/";
+        MakeBundle(folder, "My App");
+        Write(folder + "My_App_1.2.0.zip/keep", "a file the user keeps");
+        ScriptedUserInteraction ui;
+        EXPECT_EQ(mw.ZipAppFile("_1.2.0"), "");
+        EXPECT_EQ(mw.ArchiveFailure, "The archive could not be given its release name \"My_App_1.2.0.zip\".");
+        EXPECT_EQ(Read(folder + "My_App_1.2.0.zip/keep"), "a file the user keeps");
+    }
+}
+
+TEST_F(ReleaseArchiveTest, AFileThatCannotBeReadIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const QString folder = work.filePath("Rel ease") + "/";
+    const QString bundle = MakeBundle(folder, "My App");
+    Write(bundle + "Contents/Resources/secret", "x", QFile::WriteOwner);
+    ScriptedUserInteraction ui;
+    EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "");
+    EXPECT_EQ(MW::Instance().ArchiveFailure,
+              "Permission denied: \"" + bundle + "Contents/Resources/secret\".");
+}
+
+TEST_F(ReleaseArchiveTest, PartsLeftByAnInterruptedArchiveGoWhenTheNextStarts) {
     const QString folder = work.filePath("Rel ease") + "/";
     MakeBundle(folder, "My App");
-    Write(folder + "My App.app.zip", "stale archive of an older build");
-    FakeDitto("exit 1");
+    const std::filesystem::path target(QFile::encodeName(folder + "My App.app.zip").toStdString());
+    const QString stale = QFile::decodeName(QByteArray::fromStdString(release::TemporaryPathBeside(target)));
+    Write(stale, "half an archive");
+    Write(folder + ".My App.app.zip.4711.part", "half an archive, as earlier versions named it");
+    Write(folder + ".Other.app.zip.1.part", "another archive's");
+    Write(folder + ".My App.app.zip.notes.part", "not a name of ours");
     ScriptedUserInteraction ui;
 
-    EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "");
-    EXPECT_FALSE(QFile::exists(folder + "My App.app.zip"));
-    EXPECT_FALSE(QFile::exists(folder + "My_App_1.2.0.zip"));
+    EXPECT_FALSE(MW::Instance().ZipAppFile("_1.2.0").isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              (QStringList{".My App.app.zip.notes.part", ".Other.app.zip.1.part", "My App.app",
+                           "My_App_1.2.0.zip"}));
+}
+
+TEST_F(ReleaseArchiveTest, ANameNearTheSystemsLimitIsArchived) {
+    const QString folder = work.filePath("Rel ease") + "/";
+    const QString name(236, 'A');  // the bundle's name is 240 bytes, its archive's 244
+    MakeBundle(folder, name);
+    ScriptedUserInteraction ui;
+    const QString length = MW::Instance().ZipAppFile("_1.2.0");
+    EXPECT_EQ(length, QString::number(QFileInfo(folder + name + "_1.2.0.zip").size()));
+    EXPECT_FALSE(length.isEmpty()) << MW::Instance().ArchiveFailure.toStdString();
+}
+
+TEST_F(ReleaseArchiveTest, ItemsLeftOutAndNamesThatAreNotUtf8AreNamed) {
+    const QString folder = work.filePath("Rel ease") + "/";
+    const QString bundle = MakeBundle(folder, "My App");
+    const QString pipe = bundle + "Contents/Resources/pipe";
+    ASSERT_TRUE(QDir().mkpath(bundle + "Contents/Resources"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QByteArray latin1Name = QFile::encodeName(bundle + "Contents/Resources/") + "caf\xE9.txt";
+    const int fd = ::open(latin1Name.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+
+    EXPECT_FALSE(MW::Instance().ZipAppFile("_1.2.0").isEmpty());
+    EXPECT_EQ(
+        ui.MessageTexts(),
+        (QStringList{"These items of the application cannot go into an archive and were left out:\n" + pipe,
+                     "These names are not valid UTF-8: they are archived as they are and may read "
+                     "differently once unpacked:\n" +
+                         QFile::decodeName(latin1Name)}));
+
+    // Readers that trust the UTF-8 mark open the archive; only the Latin-1 name goes without it.
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, zipfile\n"
+                             "z = zipfile.ZipFile(sys.argv[1])\n"
+                             "assert z.testzip() is None\n"
+                             "print(sorted(i.filename for i in z.infolist() if not i.flag_bits & 0x800))\n",
+                             folder + "My_App_1.2.0.zip"});
+    ASSERT_TRUE(python.waitForFinished(-1));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // Without the mark, Python reads the byte 0xE9 as CP437's "Θ".
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+              QString::fromUtf8("['My App.app/Contents/Resources/cafΘ.txt']\n"));
+    ::unlink(latin1Name.constData());  // a name the temporary folder's own clean-up cannot spell
 }
 
 QProgressDialog* VisibleProgressWindow() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <vector>
 
@@ -240,15 +241,54 @@ TEST(FeedExpansion, FeedsStayWellFormedForNamesThatAreSpecialInXml) {
     ASSERT_TRUE(first.wellFormed);
     EXPECT_EQ(first.channelTitle, name + " Changelog");
     EXPECT_EQ(first.itemTitle, name + " Version 2.0.1");
-    EXPECT_EQ(first.enclosureUrl, "https://mySite/a&b/" + name + "_2.0.1.zip");
+    const QString inAddress = "Tom_&_Jerry_%3C3_%22Pro%22";
+    EXPECT_EQ(first.enclosureUrl, "https://mySite/a&b/" + inAddress + "_2.0.1.zip");
     EXPECT_EQ(first.sparkleVersion, "2.0.1");
     EXPECT_EQ(first.signature, "MC0CFQ==");
-    EXPECT_EQ(first.notesLink, "https://mySite/a&b/Description" + name + ".html");
+    EXPECT_EQ(first.notesLink, "https://mySite/a&b/Description" + inAddress + ".html");
 
     const ParsedFeed second = Parse(release::FillSecondFeed(release::SecondFeedTemplate(), values));
     ASSERT_TRUE(second.wellFormed);
     EXPECT_EQ(second.itemTitle, name + " Version 2.0.1");
-    EXPECT_EQ(second.enclosureUrl, "https://mySite/a&b/" + name + "_2.0.1.zip");
+    EXPECT_EQ(second.enclosureUrl, "https://mySite/a&b/" + inAddress + "_2.0.1.zip");
+}
+
+TEST(Addresses, NamesAreEncodedAsPathSegmentsKeepingWhatIsLegal) {
+    const struct {
+        const char* name;
+        const char* segment;
+    } cases[] = {
+        {"Bob's_Test_App", "Bob's_Test_App"},
+        {"My_App(1)+x=y;z,w!$*:@~-.", "My_App(1)+x=y;z,w!$*:@~-."},
+        {"C#_100%_?", "C%23_100%25_%3F"},
+        {"Caf\xC3\xA9 \xC2\xA9", "Caf%C3%A9%20%C2%A9"},
+        {"a/b\\c[d]{e}|^`<>\"", "a%2Fb%5Cc%5Bd%5D%7Be%7D%7C%5E%60%3C%3E%22"},
+        {"%41", "%2541"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(release::UrlPathSegment(QString::fromUtf8(c.name)), c.segment) << c.name;
+    }
+}
+
+TEST(Addresses, AHostileNameGivesAddressesThatNameItsFiles) {
+    const QString base = release::ReleaseBaseAddress("https://aaa/", "C# 100% ?", "mySite/");
+    EXPECT_EQ(base, "https://mySite/C%23%20100%25%20%3F/");
+    const release::FeedValues values = release::FeedValuesFor(base, "C#_100%_?", "1.0");
+    const struct {
+        QString address;
+        QString file;
+    } files[] = {
+        {values.archiveAddress, "C#_100%_?_1.0.zip"},
+        {values.feedAddress, "XC#_100%_?.xml"},
+        {values.secondFeedAddress, "C#_100%_?.xml"},
+        {values.notesAddress, "DescriptionC#_100%_?.html"},
+    };
+    for (const auto& f : files) {
+        const QUrl url(f.address, QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << f.address.toStdString();
+        EXPECT_TRUE(url.query().isEmpty() && url.fragment().isEmpty()) << f.address.toStdString();
+        EXPECT_EQ(url.path(QUrl::FullyDecoded), "/C# 100% ?/" + f.file) << f.address.toStdString();
+    }
 }
 
 TEST(ReleaseNotesExpansion, ReplacesEveryOccurrenceInOrder) {

@@ -313,29 +313,44 @@ TEST_F(ReleaseWorkflow, ASecondBundleInAnotherFolderReusesTheKeyPair) {
                                   otherBundle + "Contents/Resources/dsa_pub.pem", root_));
 }
 
-TEST_F(ReleaseWorkflow, WithoutAnArchiveTheInfoPlistTextIsSavedAsTheFeed) {
+TEST_F(ReleaseWorkflow, WithoutAnArchiveTheReleaseStaysAtTheInfoPlistAndNothingIsLost) {
     ScriptedUserInteraction ui;
     OpenTheBundle(ui);
-    release::DittoProgram = "/bin/true";  // an archiver that writes nothing
-    ui.AnswerMessage(platform::kOKPressed)
-        .AnswerMessage(platform::kOKPressed)
-        .AnswerMessage(platform::kOKPressed);
-    mw_.PBSave_Action();
-
-    // Signing the missing archive fails too, and says so, before the compression message.
-    EXPECT_EQ(ui.MessageTexts(), (QStringList{"Error code: 1", release::NotCorrectlySignedMessage(),
-                                              SparkleModule::StrErrorInCompression}));
-    EXPECT_EQ(mw_.gEdit, 2);
+    fixture::WriteFile(apps_ + "My_App_1.2.0.zip", "the published archive");
+    fixture::WriteFile(apps_ + "XMy_App.xml", "the published feed");
+    // An archiver that writes nothing and says why.
+    release::DittoProgram = root_ + "ditto";
+    fixture::WriteFile(release::DittoProgram, "#!/bin/sh\necho 'No space left on device' >&2\nexit 1\n",
+                       0755);
     const QString plistText = mw_.EditField1->Text();
-    EXPECT_TRUE(plistText.contains("<key>SUFeedURL</key>"));
-    EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + "  XMy App.xml\n"));
-    EXPECT_FALSE(mw_.AllHints.contains(Hint(11)));
-    EXPECT_TRUE(RedInReport().isEmpty());
 
+    ui.AnswerMessage(platform::kOKPressed);
     mw_.PBSave_Action();
-    EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), plistText.toUtf8());
-    EXPECT_EQ(mw_.gEdit, 3);
-    EXPECT_TRUE(mw_.EditField1->Text().contains("length=\"\""));
+    release::DittoProgram = "/usr/bin/ditto";
+
+    // One message, with the cause; nothing is signed without an archive.
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{SparkleModule::StrErrorInCompression + "\n" +
+                          "The archiving tool failed (exit status 1): No space left on device"});
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(mw_.EditField1->Text(), plistText);
+    EXPECT_FALSE(mw_.AllHints.contains(Hint(10)));
+    EXPECT_FALSE(mw_.AllHints.contains(Hint(11)));
+    EXPECT_EQ(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
+    EXPECT_TRUE(mw_.PBSave->isEnabled());
+    EXPECT_TRUE(mw_.EFFolderName->isEnabled());
+    EXPECT_TRUE(mw_.PBChangeMainUrl->isEnabled());
+
+    // The next Save writes the Info.plist again and retries the archive; the feed is never overwritten
+    // by the Info.plist text.
+    ui.messages.clear();
+    mw_.PBSave_Action();
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistText.toUtf8());
+    EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), "the published feed");
+    EXPECT_EQ(mw_.gEdit, 2);
+    EXPECT_NE(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
+    EXPECT_TRUE(mw_.EditField1->Text().contains("<enclosure url="));
 }
 
 }  // namespace

@@ -6,8 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/app.h"
+#include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
@@ -70,7 +76,11 @@ TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWho
     Write(plist, "old contents\n");
     mw_.FolderPLIST = plist;
     mw_.gEdit = 1;
-    mw_.EditField1->SetText("<plist>\n<dict>\n</dict>\n</plist>\n");
+    const QString text =
+        "<plist>\n<dict>\n<key>SUFeedURL</key>\n<string>https://mySite/MyApp/XMy_App.xml</string>\n"
+        "<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n</dict>\n</plist>\n";
+    mw_.YYYYYYChange = "https://mySite/MyApp/XMy_App.xml";
+    mw_.EditField1->SetText(text);
     mw_.PBUpdate->setEnabled(true);
 
     mw_.PBSave_Action();
@@ -79,9 +89,78 @@ TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWho
     EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(Contents(plist), "old contents\n");
-    EXPECT_EQ(mw_.EditField1->Text(), "<plist>\n<dict>\n</dict>\n</plist>\n");
+    EXPECT_EQ(mw_.EditField1->Text(), text);
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{true, true, true, true}));
     EXPECT_EQ(QDir(release_).entryList(QDir::Files), QStringList{QString(250, 'p')});
+}
+
+// The entries of the top-level dictionary as a strict XML reader finds them (comments are no entries);
+// values that are not strings read as empty.
+std::vector<std::pair<QString, QString>> StrictEntries(const QString& text) {
+    std::vector<std::pair<QString, QString>> entries;
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    QString key;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement()) --depth;
+        if (!reader.isStartElement() || ++depth != 3) continue;
+        if (reader.name() == u"key") {
+            key = reader.readElementText();
+            --depth;
+        } else if (reader.name() == u"string") {
+            entries.emplace_back(key, reader.readElementText());
+            --depth;
+        } else {
+            entries.emplace_back(key, QString());
+        }
+    }
+    if (reader.hasError()) entries.emplace_back("not well-formed", reader.errorString());
+    return entries;
+}
+
+TEST_F(Saving, SparkleEntriesThatAStrictReaderWouldMissAreSetInTheParsedListOrNeverSaved) {
+    const QString feed = "https://mySite/MyApp/XMy_App.xml";
+    const char* const texts[] = {
+        // An old entry commented out above the real one: the textual removal takes the comment's.
+        "<plist>\n<dict>\n<!--\n<key>SUFeedURL</key>\n<string>http://older/</string>\n-->\n"
+        "<key>SUFeedURL</key>\n<string>http://old/</string>\n<key>CFBundleName</key>\n<string>My "
+        "App</string>\n"
+        "</dict>\n</plist>\n",
+        "<plist>\n<dict >\n<key>CFBundleName</key>\n<string>My App</string>\n</dict>\n</plist>\n",
+        "<!-- the list's <dict> follows -->\n<plist>\n<dict>\n<key>CFBundleName</key>\n<string>My "
+        "App</string>\n"
+        "</dict>\n</plist>\n",
+    };
+    mw_.gEdit = 1;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        mw_.EditField2->SetText(bundle::RemoveEntry(QString::fromUtf8(text), "SUFeedURL"));
+        mw_.SetUpInfoPLIST();
+        auto entries = StrictEntries(mw_.EditField1->Text());
+        std::sort(entries.begin(), entries.end());
+        const std::vector<std::pair<QString, QString>> expected = {
+            {"CFBundleName", "My App"}, {"SUFeedURL", feed}, {"SUPublicDSAKeyFile", "dsa_pub.pem"}};
+        EXPECT_EQ(entries, expected) << mw_.EditField1->Text().toStdString();
+    }
+
+    // A text edited by hand into two feed entries is refused, and the bundle's file stays as it was.
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    mw_.FolderPLIST = release_ + "Info.plist";
+    Write(mw_.FolderPLIST, "the bundle's list\n");
+    const QString twice =
+        "<plist>\n<dict>\n<key>SUFeedURL</key>\n<string>http://old/</string>\n<key>SUFeedURL</key>\n"
+        "<string>" +
+        feed +
+        "</string>\n<key>SUPublicDSAKeyFile</key>\n<string>dsa_pub.pem</string>\n"
+        "</dict>\n</plist>\n";
+    mw_.EditField1->SetText(twice);
+    mw_.PBSave_Action();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{bundle::SparkleEntriesMissingMessage()});
+    EXPECT_EQ(Contents(mw_.FolderPLIST), "the bundle's list\n");
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(mw_.EditField1->Text(), twice);
 }
 
 TEST_F(Saving, TheAppcastFeedIsWrittenAsShownAndTheSecondFeedFollows) {

@@ -88,7 +88,7 @@ protected:
 
         Write(bundle + "Contents/Resources/dsa_pub.pem", Read(sparkle + "dsa_pub.pem"));
         Write(archive, QByteArray("PK archive bytes ") + QByteArray(5000, 'z'));
-        Write(release + "real_sign_update.rb", Read(kScripts + "sign_update.rb"));
+        Write(sparkle + "real_sign_update.rb", Read(kScripts + "sign_update.rb"));
 
         TamselBasic::SparkleFolderPath = sparkle + "Sparkle.framework/";
         SparkleModule::AppAbsolutePath = release;
@@ -99,7 +99,11 @@ protected:
         mw.Version = "1.0.0";
     }
 
-    void UseSigningScript(const QByteArray& script) { Write(release + "sign_update.rb", script); }
+    // The Sparkle folder's script is the one run; a script of the same name in the release folder never is.
+    void UseSigningScript(const QByteArray& script) {
+        Write(sparkle + "sign_update.rb", script);
+        Write(release + "sign_update.rb", "File.write(File.join(__dir__, 'planted'), 'ran')\n");
+    }
 
     QTemporaryDir work;
     QString sparkle, release, bundle, archive;
@@ -115,6 +119,7 @@ TEST_F(SignReleaseArchiveTest, ASignatureMadeWithTheSparkleFoldersKeyVerifies) {
     EXPECT_EQ(signature + "\n", mw.Result);
     EXPECT_TRUE(release::VerifyDsaSignature(archive, signature, sparkle + "dsa_pub.pem"));
     EXPECT_FALSE(QFile::exists(release + "dsa_priv.pem"));  // the key was read where it lives
+    EXPECT_FALSE(QFile::exists(release + "planted"));
 }
 
 TEST_F(SignReleaseArchiveTest, WithoutAValidScriptSignatureTheArchiveIsSignedInProcess) {

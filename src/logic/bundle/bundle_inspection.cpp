@@ -5,12 +5,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 
+#include "logic/bundle/plist_shape.h"
+#include "logic/l10n/tamsel_basic.h"
 #include "util/text_functions.h"
 
 namespace bundle {
@@ -27,12 +35,95 @@ struct FreeDeleter {
 };
 using CString = std::unique_ptr<char, FreeDeleter>;
 
+// By language: 0 English, 1 French, 2 German.
+const char* const kTooLargeText[] = {
+    "The file \"%1\" is too large for an Info.plist (more than 8 MB).",
+    "Le fichier « %1 » est trop grand pour un Info.plist (plus de 8 Mo).",
+    "Die Datei „%1“ ist zu groß für eine Info.plist (mehr als 8 MB).",
+};
+
+const char* const kTooComplexText[] = {
+    "The file \"%1\" is nested too deeply or holds too many elements for an Info.plist.",
+    "Le fichier « %1 » est trop profondément imbriqué ou contient trop d'éléments pour un Info.plist.",
+    "Die Datei „%1“ ist zu tief verschachtelt oder enthält zu viele Elemente für eine Info.plist.",
+};
+
+const char* const kUnwritableText[] = {
+    "The file \"%1\" holds a control character that an XML property list cannot carry: it cannot be "
+    "shown or saved as text.",
+    "Le fichier « %1 » contient un caractère de contrôle qu'une liste de propriétés XML ne peut pas "
+    "porter : il ne peut être ni affiché ni enregistré comme texte.",
+    "Die Datei „%1“ enthält ein Steuerzeichen, das eine XML-Eigenschaftsliste nicht tragen kann: Sie kann "
+    "nicht als Text angezeigt oder gespeichert werden.",
+};
+
+const char* const kSparkleEntriesMissingText[] = {
+    "This Info.plist text is not saved: as Sparkle reads it, it must hold exactly one SUFeedURL entry "
+    "with the feed address and one SUPublicDSAKeyFile entry. Press Update to have them set again.",
+    "Ce texte d'Info.plist n'est pas enregistré : tel que Sparkle le lit, il doit contenir exactement une "
+    "entrée SUFeedURL avec l'adresse du flux et une entrée SUPublicDSAKeyFile. Cliquez sur Mise à jour pour "
+    "les remettre en place.",
+    "Dieser Info.plist-Text wird nicht gesichert: So wie Sparkle ihn liest, muss er genau einen "
+    "SUFeedURL-Eintrag mit der Adresse des Feeds und einen SUPublicDSAKeyFile-Eintrag enthalten. Klicken "
+    "Sie auf Aktualisieren, um sie neu setzen zu lassen.",
+};
+
+const char* const kLineBreakInNameText[] = {
+    "The name of \"%1\" holds a line break: it cannot be used in the addresses of a release. Rename the "
+    "application first.",
+    "Le nom de « %1 » contient un saut de ligne : il ne peut pas servir dans les adresses d'une "
+    "publication. Renommez d'abord l'application.",
+    "Der Name von „%1“ enthält einen Zeilenumbruch: Er kann nicht in den Adressen einer Veröffentlichung "
+    "stehen. Benennen Sie das Programm zuerst um.",
+};
+
+QString InLanguage(const char* const (&texts)[3]) {
+    const int language = TamselBasic::Langage;
+    return QString::fromUtf8(texts[language >= 0 && language < 3 ? language : 0]);
+}
+
+void Report(QString* problem, const char* const (&texts)[3], const QString& path) {
+    if (problem != nullptr) *problem = InLanguage(texts).arg(path);
+}
+
+// Read with its length: a string may hold U+0000, which the library's copying getter asserts on.
 QString StringValue(plist_t node) {
     if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) return {};
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const CString value(raw);
-    return value ? QString::fromUtf8(value.get()) : QString();
+    uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    if (value == nullptr || length > static_cast<uint64_t>(std::numeric_limits<qsizetype>::max())) return {};
+    return QString::fromUtf8(value, static_cast<qsizetype>(length));
+}
+
+// The whole of a regular file, at most limit bytes; a pipe, device or folder is not read at all, so
+// that a FIFO named Info.plist cannot hold the program.
+enum class ReadOutcome { kRead, kNotAFile, kTooLarge };
+ReadOutcome ReadRegularFile(const QString& path, qint64 limit, QByteArray& content) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ReadOutcome::kNotAFile;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadOutcome::kNotAFile;
+    }
+    if (info.st_size > limit) {
+        ::close(fd);
+        return ReadOutcome::kTooLarge;
+    }
+    content.clear();
+    char buffer[1 << 16];
+    for (;;) {  // the file may grow meanwhile: the limit holds for what is read
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        content.append(buffer, n);
+        if (content.size() > limit) {
+            ::close(fd);
+            return ReadOutcome::kTooLarge;
+        }
+    }
+    ::close(fd);
+    return ReadOutcome::kRead;
 }
 
 bool IsLineEnd(QChar c) { return c == '\n' || c == '\r'; }
@@ -50,17 +141,31 @@ qsizetype StartOfNextLine(const QString& text, qsizetype position) {
 
 }  // namespace
 
-std::optional<InfoPlist> ReadInfoPlist(const QString& bundlePath) {
+std::optional<InfoPlist> ReadInfoPlist(const QString& bundlePath, QString* problem) {
     if (!QFileInfo(bundlePath).isDir()) return std::nullopt;
     const QString folder = bundlePath.endsWith('/') ? bundlePath : bundlePath + '/';
-    QFile file(folder + "Contents/Info.plist");
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray raw = file.readAll();
-    if (raw.isEmpty() || raw.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    const QString path = folder + "Contents/Info.plist";
+    QByteArray raw;
+    switch (ReadRegularFile(path, kMaxInfoPlistSize, raw)) {
+        case ReadOutcome::kRead: break;
+        case ReadOutcome::kNotAFile: return std::nullopt;
+        case ReadOutcome::kTooLarge: Report(problem, kTooLargeText, path); return std::nullopt;
+    }
+    return ParseInfoPlist(raw, path, problem);
+}
+
+std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path, QString* problem) {
+    if (raw.isEmpty() || raw.size() > kMaxInfoPlistSize) return std::nullopt;
 
     // libplist refuses an XML property list that starts with a byte-order mark.
     QByteArrayView data(raw);
     if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    switch (CheckPlistShape(data)) {
+        case PlistShape::kFine: break;
+        case PlistShape::kTooComplex: Report(problem, kTooComplexText, path); return std::nullopt;
+        case PlistShape::kUnwritableCharacter: Report(problem, kUnwritableText, path); return std::nullopt;
+        case PlistShape::kMalformed: return std::nullopt;
+    }
     plist_t parsed = nullptr;
     plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &parsed);
     const PlistHolder root(parsed);
@@ -93,6 +198,13 @@ std::optional<InfoPlist> ReadInfoPlist(const QString& bundlePath) {
         info.text = QString::fromUtf8(raw);
     }
     return info;
+}
+
+QString NameProblem(const QString& displayName) {
+    if (!displayName.contains('\n') && !displayName.contains('\r')) return {};
+    QString shown = displayName;
+    shown.replace('\n', ' ').replace('\r', ' ');
+    return InLanguage(kLineBreakInNameText).arg(shown);
 }
 
 QString VersionFromBundleVersion(const QString& bundleVersion) {
@@ -151,6 +263,57 @@ QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, co
     const QString insertion = "<dict>" + end + feedKeyLine + end + feedLine + end +
                               "<key>SUPublicDSAKeyFile</key>" + end + "<string>dsa_pub.pem</string>";
     return text::ReplaceFirst(text, "<dict>", insertion);
+}
+
+QString SparkleEntriesMissingMessage() { return InLanguage(kSparkleEntriesMissingText); }
+
+bool HasSparkleEntries(const QString& text, const QString& feedAddress) {
+    QXmlStreamReader reader(text);
+    if (!reader.readNextStartElement() || reader.name() != u"plist") return false;
+    if (!reader.readNextStartElement() || reader.name() != u"dict") return false;
+    int feeds = 0;
+    int keyFiles = 0;
+    bool feedMatches = false;
+    std::optional<QString> key;  // the key waiting for its value
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"key") {
+            key = reader.readElementText();
+            continue;
+        }
+        if (key == u"SUFeedURL") {
+            ++feeds;
+            feedMatches = reader.name() == u"string" && reader.readElementText() == feedAddress;
+        } else if (key == u"SUPublicDSAKeyFile") {
+            ++keyFiles;
+        }
+        key.reset();
+        if (!reader.isEndElement()) reader.skipCurrentElement();
+    }
+    while (!reader.atEnd()) reader.readNext();  // the rest must be well-formed too
+    return !reader.hasError() && feeds == 1 && keyFiles == 1 && feedMatches;
+}
+
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress) {
+    const QByteArray raw = text.toUtf8();
+    if (raw.isEmpty() || raw.size() > kMaxInfoPlistSize || CheckPlistShape(raw) != PlistShape::kFine)
+        return {};
+    plist_t parsed = nullptr;
+    plist_from_memory(raw.constData(), static_cast<uint32_t>(raw.size()), &parsed);
+    const PlistHolder root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return {};
+    for (const char* key : {"SUFeedURL", "SUPublicDSAKeyFile"}) {
+        // A list may hold a key more than once; each removal takes one.
+        for (int i = 0; i < 1000 && plist_dict_get_item(root.get(), key) != nullptr; ++i) {
+            plist_dict_remove_item(root.get(), key);
+        }
+    }
+    plist_dict_set_item(root.get(), "SUFeedURL", plist_new_string(feedAddress.toUtf8().constData()));
+    plist_dict_set_item(root.get(), "SUPublicDSAKeyFile", plist_new_string("dsa_pub.pem"));
+    char* rawXml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &rawXml, &length);
+    const CString xml(rawXml);
+    return xml ? QString::fromUtf8(xml.get(), static_cast<qsizetype>(length)) : QString();
 }
 
 }  // namespace bundle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -17,9 +18,21 @@ struct InfoPlist {
     QString text;
 };
 
+// Far above any real Info dictionary; a larger Info.plist is refused with a message.
+inline constexpr qint64 kMaxInfoPlistSize = 8 << 20;
+
 // The Info dictionary of the bundle at bundlePath (Contents/Info.plist, XML or binary); nothing
-// when the item is not a folder or has no readable dictionary.
-std::optional<InfoPlist> ReadInfoPlist(const QString& bundlePath);
+// when the item is not a folder or has no readable dictionary. Only a regular file is read. When the
+// file is there but refused (too large, too deeply nested or too large once its shared parts are
+// counted, or holding text that XML cannot carry), problem receives a message naming the file.
+std::optional<InfoPlist> ReadInfoPlist(const QString& bundlePath, QString* problem = nullptr);
+
+// The same for the file's bytes, read from path.
+std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path, QString* problem = nullptr);
+
+// The message refusing a bundle whose name cannot go into the release files' addresses and lines (it
+// holds a line break); empty when the name is fine.
+QString NameProblem(const QString& displayName);
 
 // "2.0.5" -> "2.0.5", "1.2" -> "1.2.", "1" -> "1..", "1.2.3.4" -> "1.2.3".
 QString VersionFromBundleVersion(const QString& bundleVersion);
@@ -45,5 +58,17 @@ QString RemoveEntry(const QString& text, const QString& key);
 // as given, the feed address (escaped for XML, since names and roots come from the user) and the public
 // key file's entry, each on a line of its own.
 QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress);
+
+// Whether a strict reader of the Info.plist text (comments are no keys, letter case counts) finds in its
+// dictionary exactly one SUFeedURL, a string holding feedAddress, and exactly one SUPublicDSAKeyFile.
+bool HasSparkleEntries(const QString& text, const QString& feedAddress);
+
+// Shown instead of saving an Info.plist text that fails HasSparkleEntries.
+QString SparkleEntriesMissingMessage();
+
+// The Info.plist text rebuilt from its parsed dictionary, every SUFeedURL and SUPublicDSAKeyFile entry
+// replaced by the two new ones; for texts whose layout the textual insertion misreads. Empty when the
+// text is no dictionary.
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress);
 
 }  // namespace bundle

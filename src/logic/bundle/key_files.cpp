@@ -3,6 +3,7 @@
 #include "logic/bundle/sparkle_installation.h"
 #include "platform/shell.h"
 #include "util/file_copy.h"
+#include "util/files.h"
 
 namespace install {
 
@@ -30,8 +31,11 @@ KeyPairState EnsureKeyPair(const CommandRunner& run) {
 
 void PlaceReleaseFiles(const QString& releaseFolder) {
     const QString folder = SparkleFolder();
-    for (const char* name : {"dsa_pub.pem", "sign_update.rb"}) {
-        files::CopyFileNoReplace(folder + name, releaseFolder + name);  // a file already there is kept
+    files::CopyFileNoReplace(folder + "dsa_pub.pem", releaseFolder + "dsa_pub.pem");  // a key there is kept
+    // The script beside the bundle is always the Sparkle folder's own: one found there may be anything.
+    QByteArray script;
+    if (files::ReadWholeFile(folder + "sign_update.rb", script) == files::kNoError) {
+        files::WriteFileAtomically(releaseFolder + "sign_update.rb", script);
     }
 }
 

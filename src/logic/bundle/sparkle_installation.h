@@ -31,8 +31,8 @@ using CommandRunner = std::function<int(const QString& command)>;
 // when there is neither key.
 KeyPairState EnsureKeyPair(const CommandRunner& run);
 
-// Copies the public key and the signing script into the release folder, never replacing a file
-// there. The private key stays in the Sparkle folder: the release folder is published.
+// Copies the public key (never replacing one there) and the signing script (always replacing one there)
+// into the release folder. The private key stays in the Sparkle folder: the release folder is published.
 void PlaceReleaseFiles(const QString& releaseFolder);
 
 // Copies the release folder's public key into the bundle's resources, never replacing a key there.

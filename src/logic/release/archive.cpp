@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <future>
 
 #include "logic/l10n/tamsel_basic.h"
@@ -31,6 +34,50 @@ const char* const kNotSignedText[] = {
     "„dsa_pub.pem“ des Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
 };
 
+const char* const kNoSpaceText[] = {
+    "There is not enough space left on the disk for the archive \"%1\".",
+    "Il n'y a plus assez de place sur le disque pour l'archive « %1 ».",
+    "Auf dem Datenträger ist nicht mehr genug Platz für das Archiv „%1“.",
+};
+
+const char* const kAccessDeniedText[] = {
+    "Permission denied: \"%1\".",
+    "Permission refusée : « %1 ».",
+    "Zugriff verweigert: „%1“.",
+};
+
+const char* const kArchiveFailedText[] = {
+    "The archive could not be made: %1",
+    "L'archive n'a pas pu être créée : %1",
+    "Das Archiv konnte nicht erstellt werden: %1",
+};
+
+const char* const kToolFailedText[] = {
+    "The archiving tool failed (exit status %1): %2",
+    "L'outil d'archivage a échoué (code de sortie %1) : %2",
+    "Das Archivierungsprogramm ist fehlgeschlagen (Exit-Status %1): %2",
+};
+
+const char* const kRenameFailedText[] = {
+    "The archive could not be given its release name \"%1\".",
+    "L'archive n'a pas pu recevoir son nom de publication « %1 ».",
+    "Das Archiv konnte nicht in „%1“ umbenannt werden.",
+};
+
+const char* const kSkippedText[] = {
+    "These items of the application cannot go into an archive and were left out:",
+    "Ces éléments de l'application ne peuvent pas entrer dans une archive et ont été omis :",
+    "Diese Elemente des Programms können nicht in ein Archiv und wurden ausgelassen:",
+};
+
+const char* const kRawNamesText[] = {
+    "These names are not valid UTF-8: they are archived as they are and may read differently once unpacked:",
+    "Ces noms ne sont pas en UTF-8 valide : ils sont archivés tels quels et pourront se lire autrement une "
+    "fois décompressés :",
+    "Diese Namen sind kein gültiges UTF-8: Sie werden unverändert archiviert und können nach dem Entpacken "
+    "anders lauten:",
+};
+
 QString InLanguage(const char* const (&texts)[3]) {
     const int language = TamselBasic::Langage;
     return QString::fromUtf8(texts[language >= 0 && language < 3 ? language : 0]);
@@ -55,14 +102,26 @@ auto WithProgress(Task task, const release::ArchiveProgress& progress) {
     return running.get();
 }
 
-// An item of the name given, whatever its kind; a folder only when empty.
-void DeleteItem(const QString& path) {
-    const QFileInfo item(path);
-    if (item.isDir() && !item.isSymLink()) {
-        QDir().rmdir(path);
-    } else if (item.exists() || item.isSymLink()) {
-        QFile::remove(path);
+QString Decoded(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// The user's words for a failure of the archiver, naming the file it concerns.
+QString FailureMessage(const release::ArchiveResult& result) {
+    const QString path = Decoded(result.errorPath);
+    switch (result.errorNumber) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return InLanguage(kNoSpaceText).arg(path);
+        case EACCES:
+        case EPERM: return InLanguage(kAccessDeniedText).arg(path);
+        default: return InLanguage(kArchiveFailedText).arg(QString::fromStdString(result.error));
     }
+}
+
+void ShowList(const char* const (&intro)[3], const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    QString text = InLanguage(intro);
+    for (const std::string& path : paths) text += text::kLineEnd + Decoded(path);
+    platform::ShowMessage(text, {}, platform::MessageIcon::kCaution);
 }
 
 }  // namespace
@@ -78,52 +137,76 @@ QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& n
                               names.prgNameSS);
 }
 
-QString CompressBundle(const QString& bundleFolder, const ReleaseNames& names, const QString& suffix) {
+ArchiveAttempt CompressBundle(const QString& bundleFolder) {
     if (bundleFolder.isEmpty()) return {};
     const QString bundle = WithoutTrailingSlash(bundleFolder);
     const QString target = bundle + ".zip";
+    const std::filesystem::path folder(QFile::encodeName(bundle).toStdString());
+    const std::filesystem::path archive(QFile::encodeName(target).toStdString());
 
-    // The release archive of an earlier run, named as RenameToReleaseName names the new one. The names are
-    // changed in the archive's own name only: a folder above the bundle named like the program or like
-    // a bundle ("My App/My App.app", "Apps.apple/") must not send the delete elsewhere and leave the
-    // earlier archive in the way of the new one.
-    const QFileInfo bundleItem(bundle);
-    DeleteItem(bundleItem.absolutePath() + "/" +
-               ReleaseArchiveName(bundleItem.fileName() + ".zip", names, suffix));
-    // An archive left at the tool's target by an earlier run must not pass for this one if the tool fails.
-    DeleteItem(target);
-
+    // The earlier release archive stays until a complete new one takes its place (RenameToReleaseName).
+    ArchiveAttempt attempt;
     ArchiveProgress progress;
     if (QFileInfo(DittoProgram).isFile()) {
+        RemoveStaleTemporaries(archive);
+        const QString temporary = QFile::decodeName(QByteArray::fromStdString(TemporaryPathBeside(archive)));
         const QString command = platform::ShellPath(DittoProgram) + " -c -k --rsrc --keepParent " +
-                                platform::ShellPath(bundle) + " " + platform::ShellPath(target);
-        WithProgress([command] { return platform::SystemShell().Run(command); }, progress);
+                                platform::ShellPath(bundle) + " " + platform::ShellPath(temporary);
+        const platform::ShellResult run =
+            WithProgress([command] { return platform::SystemShell().Run(command); }, progress);
+        if (run.exitStatus != 0 || QFileInfo(temporary).size() == 0) {
+            QFile::remove(temporary);
+            attempt.failure = InLanguage(kToolFailedText)
+                                  .arg(run.exitStatus)
+                                  .arg(QString::fromLocal8Bit(run.standardError).trimmed());
+            return attempt;
+        }
+        if (std::rename(QFile::encodeName(temporary).constData(), archive.c_str()) != 0) {
+            const int error = errno;
+            QFile::remove(temporary);
+            ArchiveResult failed;
+            failed.errorNumber = error;
+            failed.errorPath = archive.string();
+            failed.error = "cannot write " + archive.string() + ": " + std::strerror(error);
+            attempt.failure = FailureMessage(failed);
+            return attempt;
+        }
     } else {
-        const std::filesystem::path folder(QFile::encodeName(bundle).toStdString());
-        const std::filesystem::path archive(QFile::encodeName(target).toStdString());
         const auto archiving = [folder, archive, &progress] {
             return WriteFolderArchive(folder, archive, {}, &progress);
         };
-        WithProgress(archiving, progress);
+        const ArchiveResult result = WithProgress(archiving, progress);
+        ShowList(kSkippedText, result.skipped);
+        ShowList(kRawNamesText, result.rawNames);
+        if (!result.ok) {
+            attempt.failure = FailureMessage(result);
+            return attempt;
+        }
     }
-    return target;
+    attempt.path = target;
+    return attempt;
 }
 
-QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& names, const QString& suffix) {
+QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& names, const QString& suffix,
+                            QString* failure) {
     const QFileInfo item(archivePath);
     if (archivePath.isEmpty() || !item.isFile()) return {};
 
     const QString newName = ReleaseArchiveName(item.fileName(), names, suffix);
-    if (newName.contains('/') || newName == "." || newName == "..") return {};  // a name, not a path
     const QString renamed = item.absolutePath() + "/" + newName;
-    // Like the Finder's rename, this never replaces another file.
-    if (renamed != archivePath && !QFile::rename(archivePath, renamed)) return {};
+    const bool aName = !newName.contains('/') && newName != "." && newName != "..";
+    // rename() replaces the earlier release archive in one step: there is always one complete archive.
+    if (!aName || (renamed != archivePath && std::rename(QFile::encodeName(archivePath).constData(),
+                                                         QFile::encodeName(renamed).constData()) != 0)) {
+        if (failure != nullptr) *failure = InLanguage(kRenameFailedText).arg(newName);
+        return {};
+    }
     return QString::number(QFileInfo(renamed).size());
 }
 
-QString SigningCommand(const QString& releaseFolder, const QString& archive, const QString& privateKey) {
-    const QString releaseShellPath = platform::ShellPath(releaseFolder);
-    return "cd " + releaseShellPath + ";ruby  " + releaseShellPath + "/sign_update.rb  " +
+QString SigningCommand(const QString& releaseFolder, const QString& script, const QString& archive,
+                       const QString& privateKey) {
+    return "cd " + platform::ShellPath(releaseFolder) + ";ruby  " + platform::ShellPath(script) + "  " +
            platform::ShellPath(archive) + " " + platform::ShellPath(privateKey);
 }
 

@@ -22,17 +22,25 @@ struct ReleaseNames {
 // the suffix ("_" + version), the first program name its "_" form.
 QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& names, const QString& suffix);
 
-// Archives the bundle (a folder path) into "<bundle>.zip" beside it, showing the progress, after deleting
-// the earlier release archive of the same name and anything left at the target. Returns the target's
-// path; empty when there is no bundle.
-QString CompressBundle(const QString& bundleFolder, const ReleaseNames& names, const QString& suffix);
+struct ArchiveAttempt {
+    QString path;     // the archive made; empty when none was
+    QString failure;  // why none was made, for the user; empty when there was no bundle
+};
 
-// Gives the archive at archivePath its released name, never replacing another file. Returns the
-// archive's length in bytes as text; empty when there is no archive or it cannot be renamed.
-QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& names, const QString& suffix);
+// Archives the bundle (a folder path) into "<bundle>.zip" beside it, showing the progress and saying
+// which items the archive leaves out or stores under names that are not UTF-8. The archive is written
+// under a temporary name first: a failure leaves whatever was there before.
+ArchiveAttempt CompressBundle(const QString& bundleFolder);
 
-// The command line that signs the archive with the signing script of the release folder and the private
+// Gives the archive at archivePath its released name, replacing the earlier release archive in one step.
+// Returns the archive's length in bytes as text; empty when there is no archive or it cannot be renamed,
+// failure then saying so when it is given.
+QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& names, const QString& suffix,
+                            QString* failure = nullptr);
+
+// The command line that, in the release folder, signs the archive with the signing script and the private
 // key; every path is escaped for the shell.
-QString SigningCommand(const QString& releaseFolder, const QString& archive, const QString& privateKey);
+QString SigningCommand(const QString& releaseFolder, const QString& script, const QString& archive,
+                       const QString& privateKey);
 
 }  // namespace release

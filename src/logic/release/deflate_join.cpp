@@ -140,7 +140,8 @@ bool SkipCodedData(BitReader& stream, const HuffmanTable& literals, const Huffma
         reader.Refill();  // room for a length code, its extra bits, a distance code and its extra bits
         const int symbol = literals.Decode(reader);
         if (symbol < 256) {
-            if (symbol < 0) break;
+            // Past the end the reader yields zero bits, which may well decode as literals forever.
+            if (symbol < 0 || reader.Overrun()) break;
             continue;
         }
         if (symbol == 256) {

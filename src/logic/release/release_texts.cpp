@@ -20,8 +20,24 @@ QString ReplaceEachFirst(QString text, Replacements replacements) {
 
 }  // namespace
 
+QString UrlPathSegment(const QString& name) {
+    static const QByteArray kLegal = "-._~!$&'()*+,;=:@";
+    QString segment;
+    for (const char byte : name.toUtf8()) {
+        const auto c = static_cast<unsigned char>(byte);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            kLegal.contains(byte)) {
+            segment += QLatin1Char(byte);
+        } else {
+            segment += QStringLiteral("%%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return segment;
+}
+
 QString ReleaseBaseAddress(const QString& addressTemplate, const QString& folderName, const QString& root) {
-    const QString base = folderName.isEmpty() ? addressTemplate : addressTemplate + folderName + "/";
+    const QString base =
+        folderName.isEmpty() ? addressTemplate : addressTemplate + UrlPathSegment(folderName) + "/";
     return text::ReplaceFirst(base, "aaa/", root);
 }
 
@@ -29,10 +45,10 @@ FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QS
     FeedValues values;
     values.name = prgNameSS;
     values.title = prgNameSS + " Version " + version;
-    values.notesAddress = base + "Description" + prgNameSS + ".html";
-    values.feedAddress = base + "X" + prgNameSS + ".xml";
-    values.secondFeedAddress = base + prgNameSS + ".xml";
-    values.archiveAddress = base + prgNameSS + "_" + version + ".zip";
+    values.notesAddress = base + UrlPathSegment("Description" + prgNameSS + ".html");
+    values.feedAddress = base + UrlPathSegment("X" + prgNameSS + ".xml");
+    values.secondFeedAddress = base + UrlPathSegment(prgNameSS + ".xml");
+    values.archiveAddress = base + UrlPathSegment(prgNameSS + "_" + version + ".zip");
     return values;
 }
 

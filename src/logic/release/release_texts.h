@@ -18,11 +18,17 @@ struct FeedValues {
     QString length;             // LLLLLL
 };
 
+// A name as one segment of an address's path (RFC 3986): characters a segment may hold stay as they are,
+// every other byte of its UTF-8 form is percent-encoded ("C# 100%" gives "C%23%20100%25"). A "%" is
+// always encoded: the names are those of files, not addresses.
+QString UrlPathSegment(const QString& name);
+
 // The address of the release folder on the server: the feed address template (holding "aaa/" where the
 // root goes) with the folder's name and "/" when one is named, the root in use put in its place.
 QString ReleaseBaseAddress(const QString& addressTemplate, const QString& folderName, const QString& root);
 
-// base is the address of the release folder on the server, ending with "/" when a folder is named.
+// base is the address of the release folder on the server, ending with "/" when a folder is named; the
+// file names joined to it are encoded as address segments.
 FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QString& version);
 
 // The feeds are XML: every value is escaped for it, so that a name with "&" or "<" still gives a feed

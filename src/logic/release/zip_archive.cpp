@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -54,6 +55,56 @@ std::string ErrnoText(const std::string& what, const std::string& path, int erro
     return what + " " + path + ": " + std::strerror(error);
 }
 
+// What went wrong, with the system's code and the file concerned, so that the caller can tell a full
+// disk from a file it may not read.
+struct Failure {
+    std::string text;
+    int number = 0;
+    std::string path;
+
+    bool Failed() const { return !text.empty(); }
+    static Failure Errno(const std::string& what, const std::string& path, int error) {
+        return {ErrnoText(what, path, error), error, path};
+    }
+};
+
+bool IsUtf8(const std::string& name) {
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > name.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(name[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 enum class Kind { kFolder, kFile, kLink };
 
 struct Entry {
@@ -64,6 +115,7 @@ struct Entry {
     std::int64_t mtime = 0;
     std::uint64_t size = 0;
     std::string linkTarget;
+    bool utf8Name = true;
     std::size_t firstPiece = 0;
     std::size_t pieceCount = 0;
     bool stored = false;  // a file of several pieces whose samples do not shrink
@@ -90,17 +142,24 @@ struct PieceResult {
     std::uint64_t rawLength = 0;
     std::uint32_t crc = 0;
     bool stored = false;
-    std::string error;
+    Failure error;
 };
 
 // --- Collecting the entries ---
 
-bool Collect(const std::string& path, const std::string& name, bool top, std::vector<Entry>& entries,
-             std::string& error) {
+struct Collection {
+    std::vector<Entry> entries;
+    std::vector<std::string> skipped;
+    std::vector<std::string> rawNames;
+};
+
+bool Collect(const std::string& path, const std::string& name, bool top, Collection& collection,
+             Failure& error) {
+    std::vector<Entry>& entries = collection.entries;
     struct stat info {};
     // The top folder itself is followed when it is a link, as a bundle chosen through a link would be.
     if ((top ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) {
-        error = ErrnoText("cannot read", path, errno);
+        error = Failure::Errno("cannot read", path, errno);
         return false;
     }
     Entry entry;
@@ -108,12 +167,14 @@ bool Collect(const std::string& path, const std::string& name, bool top, std::ve
     entry.source = path;
     entry.mode = info.st_mode;
     entry.mtime = info.st_mtim.tv_sec;
+    entry.utf8Name = IsUtf8(name);
+    if (!entry.utf8Name) collection.rawNames.push_back(path);
     if (S_ISLNK(info.st_mode)) {
         std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
         for (;;) {
             const ssize_t length = readlink(path.c_str(), target.data(), target.size());
             if (length < 0) {
-                error = ErrnoText("cannot read the link", path, errno);
+                error = Failure::Errno("cannot read the link", path, errno);
                 return false;
             }
             if (static_cast<std::size_t>(length) < target.size()) {
@@ -133,7 +194,11 @@ bool Collect(const std::string& path, const std::string& name, bool top, std::ve
         entries.push_back(std::move(entry));
         return true;
     }
-    if (!S_ISDIR(info.st_mode)) return true;  // sockets, pipes, devices: nothing an archive can hold
+    if (!S_ISDIR(info.st_mode)) {  // sockets, pipes, devices: nothing an archive can hold
+        if (!entry.utf8Name) collection.rawNames.pop_back();
+        collection.skipped.push_back(path);
+        return true;
+    }
 
     entry.kind = Kind::kFolder;
     entry.name += '/';
@@ -142,7 +207,7 @@ bool Collect(const std::string& path, const std::string& name, bool top, std::ve
 
     DIR* folder = opendir(path.c_str());
     if (folder == nullptr) {
-        error = ErrnoText("cannot read the folder", path, errno);
+        error = Failure::Errno("cannot read the folder", path, errno);
         return false;
     }
     std::vector<std::string> children;
@@ -154,12 +219,12 @@ bool Collect(const std::string& path, const std::string& name, bool top, std::ve
     const int readError = errno;
     closedir(folder);
     if (readError != 0) {
-        error = ErrnoText("cannot read the folder", path, readError);
+        error = Failure::Errno("cannot read the folder", path, readError);
         return false;
     }
     std::sort(children.begin(), children.end());
     for (const std::string& child : children) {
-        if (!Collect(path + "/" + child, folderName + child, false, entries, error)) return false;
+        if (!Collect(path + "/" + child, folderName + child, false, collection, error)) return false;
     }
     return true;
 }
@@ -260,7 +325,7 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     PieceResult result;
     const int fd = open(entry.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        result.error = ErrnoText("cannot read", entry.source, errno);
+        result.error = Failure::Errno("cannot read", entry.source, errno);
         return result;
     }
     std::vector<std::uint8_t> raw(piece.length);
@@ -269,7 +334,7 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     const int readError = errno;
     close(fd);
     if (!read) {
-        result.error = ErrnoText("cannot read", entry.source, readError);
+        result.error = Failure::Errno("cannot read", entry.source, readError);
         return result;
     }
     raw.resize(got);
@@ -312,7 +377,7 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     const std::size_t size = libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(),
                                                          packed.data(), packed.size());
     if (size == 0) {
-        result.error = "cannot compress " + entry.source;
+        result.error = {"cannot compress " + entry.source, 0, entry.source};
         return result;
     }
     if (size >= raw.size()) {  // the samples missed it: the piece does not shrink
@@ -322,7 +387,7 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     packed.resize(size);
     raw = {};
     if (!piece.last && !MakeNonFinal(packed)) {
-        result.error = "cannot compress " + entry.source;
+        result.error = {"cannot compress " + entry.source, 0, entry.source};
         return result;
     }
     result.data = std::move(packed);
@@ -417,7 +482,7 @@ private:
             done.clear();
             for (std::size_t index = first; index < first + count; ++index) {
                 if (!compressor.Ready()) {
-                    done.emplace_back().error = "cannot start the compressor";
+                    done.emplace_back().error = {"cannot start the compressor", ENOMEM, {}};
                 } else {
                     done.push_back(CompressPiece(entries_[pieces_[index].entry], pieces_[index], compressor));
                 }
@@ -453,7 +518,7 @@ public:
     explicit Output(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
 
     void Put(const void* data, std::size_t length) {
-        if (!error_.empty()) return;
+        if (error_ != 0) return;
         if (buffer_.size() + length > kBufferSize) Flush();
         if (length >= kBufferSize) {
             WriteAll(static_cast<const std::uint8_t*>(data), length);
@@ -473,14 +538,14 @@ public:
     // Rewrites bytes already written, at an absolute offset.
     void Patch(std::uint64_t offset, const std::vector<std::uint8_t>& data) {
         Flush();
-        if (!error_.empty()) return;
+        if (error_ != 0) return;
         std::size_t done = 0;
         while (done < data.size()) {
             const ssize_t n =
                 pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                error_ = std::strerror(errno);
+                error_ = n < 0 ? errno : ENOSPC;
                 return;
             }
             done += static_cast<std::size_t>(n);
@@ -488,17 +553,17 @@ public:
     }
 
     std::uint64_t Position() const { return position_; }
-    const std::string& Error() const { return error_; }
+    int Error() const { return error_; }
 
 private:
     static constexpr std::size_t kBufferSize = 1u << 20;
 
     void WriteAll(const std::uint8_t* data, std::size_t length) {
-        while (length > 0 && error_.empty()) {
+        while (length > 0 && error_ == 0) {
             const ssize_t n = write(fd_, data, length);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                error_ = std::strerror(errno);
+                error_ = n < 0 ? errno : ENOSPC;
                 return;
             }
             data += n;
@@ -509,7 +574,7 @@ private:
     int fd_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t position_ = 0;
-    std::string error_;
+    int error_ = 0;  // errno of the first failed write
 };
 
 class Bytes {
@@ -584,7 +649,7 @@ Bytes LocalHeader(const Entry& entry, bool zip64Sizes) {
     Bytes header;
     header.U32(0x04034b50)
         .U16(entry.versionNeeded)
-        .U16(kFlagUtf8Names)
+        .U16(entry.utf8Name ? kFlagUtf8Names : 0)
         .U16(entry.method)
         .U32(DosTime(entry.mtime))
         .U32(entry.crc)
@@ -612,7 +677,7 @@ Bytes CentralHeader(const Entry& entry) {
     header.U32(0x02014b50)
         .U16(kVersionMadeBy)
         .U16(entry.versionNeeded)
-        .U16(kFlagUtf8Names)
+        .U16(entry.utf8Name ? kFlagUtf8Names : 0)
         .U16(entry.method)
         .U32(DosTime(entry.mtime))
         .U32(entry.crc)
@@ -658,8 +723,8 @@ Bytes EndOfCentralDirectory(std::uint64_t count, std::uint64_t directoryOffset, 
     return end;
 }
 
-std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out,
-                         ArchiveProgress* progress) {
+// Fails with the system's code of a failed write, or with the piece's own failure.
+Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, ArchiveProgress* progress) {
     for (Entry& entry : entries) {
         entry.offset = out.Position();
         if (entry.kind == Kind::kFolder) {
@@ -678,7 +743,7 @@ std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& o
         }
         if (entry.pieceCount == 1) {
             PieceResult piece = pool.Take(entry.firstPiece);
-            if (!piece.error.empty()) return piece.error;
+            if (piece.error.Failed()) return piece.error;
             entry.method = piece.stored ? kMethodStored : kMethodDeflated;
             entry.versionNeeded = entry.offset >= kMax32 ? 45 : (piece.stored ? 10 : 20);
             entry.crc = piece.crc;
@@ -695,7 +760,7 @@ std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& o
             out.Put(LocalHeader(entry, zip64Sizes).Data());
             for (std::size_t i = 0; i < entry.pieceCount; ++i) {
                 PieceResult piece = pool.Take(entry.firstPiece + i);
-                if (!piece.error.empty()) return piece.error;
+                if (piece.error.Failed()) return piece.error;
                 entry.crc = static_cast<std::uint32_t>(
                     crc32_combine64(entry.crc, piece.crc, static_cast<z_off64_t>(piece.rawLength)));
                 entry.uncompressedSize += piece.rawLength;
@@ -705,30 +770,80 @@ std::string WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& o
             }
             out.Patch(entry.offset, LocalHeader(entry, zip64Sizes).Data());
         }
-        if (!out.Error().empty()) return out.Error();
+        if (out.Error() != 0) return {std::strerror(out.Error()), out.Error(), {}};
     }
     const std::uint64_t directoryOffset = out.Position();
     for (const Entry& entry : entries) out.Put(CentralHeader(entry).Data());
     const std::uint64_t directorySize = out.Position() - directoryOffset;
     out.Put(EndOfCentralDirectory(entries.size(), directoryOffset, directorySize).Data());
     out.Flush();
-    return out.Error();
+    if (out.Error() != 0) return {std::strerror(out.Error()), out.Error(), {}};
+    return {};
 }
 
 // A new file beside the target, with the mode a new file gets (the process's umask applies).
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string suffix = std::to_string(random() % 1000000000u);
-        temporary = target.parent_path() / ("." + target.filename().string() + "." + suffix + ".part");
+        temporary = TemporaryPathBeside(target);
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
+// The temporary names of one target: ".fsz" + a hash of the target's name + "." + a number + ".part",
+// short whatever the target's name, so that a name near the system's limit still gets one.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : target.filename().string()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return ".fsz" + std::string(hex) + ".";
+}
+
+bool IsNumberThenPart(const std::string& name, std::size_t from) {
+    const std::string part = ".part";
+    if (name.size() < from + 1 + part.size() ||
+        name.compare(name.size() - part.size(), part.size(), part) != 0)
+        return false;
+    const std::size_t end = name.size() - part.size();
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
+                       name.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
+    static thread_local std::mt19937_64 random(std::random_device{}());
+    return target.parent_path() /
+           (TemporaryPrefix(target) + std::to_string(random() % 1000000000u) + ".part");
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = TemporaryPrefix(target);
+    // Earlier versions named them ".<target's name>.<number>.part".
+    const std::string oldPrefix = "." + target.filename().string() + ".";
+    DIR* folder = opendir(parent.c_str());
+    if (folder == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* item = readdir(folder)) {
+        const std::string name = item->d_name;
+        if ((name.rfind(prefix, 0) == 0 && IsNumberThenPart(name, prefix.size())) ||
+            (name.rfind(oldPrefix, 0) == 0 && IsNumberThenPart(name, oldPrefix.size()))) {
+            stale.push_back(name);
+        }
+    }
+    closedir(folder);
+    for (const std::string& name : stale) {
+        struct stat info {};
+        const std::string path = (parent / name).string();
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+    }
+}
 
 ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
                                  const std::filesystem::path& archivePath, const ArchiveOptions& options,
@@ -742,8 +857,18 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
         return result;
     }
 
-    std::vector<Entry> entries;
-    if (!Collect(top.string(), top.filename().string(), true, entries, result.error)) return result;
+    const auto fail = [&result](const Failure& failure) {
+        result.error = failure.text;
+        result.errorNumber = failure.number;
+        result.errorPath = failure.path;
+        return result;
+    };
+    Collection collection;
+    Failure failure;
+    if (!Collect(top.string(), top.filename().string(), true, collection, failure)) return fail(failure);
+    std::vector<Entry>& entries = collection.entries;
+    result.skipped = std::move(collection.skipped);
+    result.rawNames = std::move(collection.rawNames);
 
     std::vector<Piece> pieces;
     std::uint64_t total = 0;
@@ -768,28 +893,29 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
         progress->bytesDone = 0;
     }
 
+    RemoveStaleTemporaries(archivePath);
     std::filesystem::path temporary;
     const int fd = CreateTemporaryBeside(archivePath, temporary);
-    if (fd < 0) {
-        result.error = ErrnoText("cannot create the archive", archivePath.string(), errno);
-        return result;
-    }
+    if (fd < 0) return fail(Failure::Errno("cannot create the archive", archivePath.string(), errno));
     const unsigned processors = std::thread::hardware_concurrency();
     const unsigned threads = options.threads != 0 ? options.threads : std::clamp(processors, 1u, kMaxThreads);
-    std::string error;
+    Failure error;
     {
         Output out(fd);
         PiecePool pool(entries, pieces, threads, options.compressionLevel);
         error = WriteEntries(entries, pool, out, progress);
     }
-    if (error.empty() && fsync(fd) != 0) error = std::strerror(errno);
-    if (close(fd) != 0 && error.empty()) error = std::strerror(errno);
-    if (error.empty() && rename(temporary.c_str(), archivePath.c_str()) != 0) error = std::strerror(errno);
-    if (!error.empty()) {
+    const auto systemFailure = [] { return Failure{std::strerror(errno), errno, {}}; };
+    if (!error.Failed() && fsync(fd) != 0) error = systemFailure();
+    if (close(fd) != 0 && !error.Failed()) error = systemFailure();
+    if (!error.Failed() && rename(temporary.c_str(), archivePath.c_str()) != 0) error = systemFailure();
+    if (error.Failed()) {
         unlink(temporary.c_str());
-        result.error =
-            error.rfind("cannot ", 0) == 0 ? error : "cannot write " + archivePath.string() + ": " + error;
-        return result;
+        if (error.path.empty()) {  // a failure of the archive itself, not of a file read into it
+            error.path = archivePath.string();
+            error.text = "cannot write " + archivePath.string() + ": " + error.text;
+        }
+        return fail(error);
     }
     result.ok = true;
     return result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace release {
 
@@ -20,17 +21,31 @@ struct ArchiveProgress {
 
 struct ArchiveResult {
     bool ok = false;
-    std::string error;  // what went wrong, when not ok
+    std::string error;      // what went wrong, when not ok
+    int errorNumber = 0;    // the system's error code of that failure, 0 when it had none
+    std::string errorPath;  // the file it concerns: a file of the folder or the archive
+    // Items of the folder that an archive cannot hold (pipes, sockets, devices): left out.
+    std::vector<std::string> skipped;
+    // Names that are not valid UTF-8: stored as their bytes, without the UTF-8 mark.
+    std::vector<std::string> rawNames;
 };
 
 // Writes a ZIP archive of the folder whose top entry is the folder itself, as the macOS archiving
 // tool does for a bundle: symbolic links stored as links (never followed), Unix modes and
-// modification times kept, UTF-8 names, ZIP64 where sizes or offsets need it. Files are compressed
-// in pieces on worker threads, so memory stays small whatever their size.
-// The archive is written beside archivePath under a temporary name and renamed at the end: on
-// failure nothing is left behind and an earlier file at archivePath is untouched.
+// modification times kept, names marked UTF-8 when they are, ZIP64 where sizes or offsets need it. Files are
+// compressed in pieces on worker threads, so memory stays small whatever their size. The archive is written
+// beside archivePath under a temporary name and renamed at the end: on failure nothing is left behind and an
+// earlier file at archivePath is untouched. Temporary files that an interrupted earlier run left for the same
+// archivePath are removed first.
 ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
                                  const std::filesystem::path& archivePath, const ArchiveOptions& options = {},
                                  ArchiveProgress* progress = nullptr);
+
+// A path beside target, not yet taken, of the kind WriteFolderArchive writes through; short whatever
+// target's name.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target);
+
+// Removes the temporary files of target that an interrupted archive left behind.
+void RemoveStaleTemporaries(const std::filesystem::path& target);
 
 }  // namespace release

@@ -71,6 +71,7 @@ public:
     bool GetPathOfSparkFrame(QString& folder);
     QString ZipAppFile(const QString& suffix);
     QString CompressFile(const QString& suffix);
+    QString ArchiveFailure;  // why the last ZipAppFile made no archive, for the user
     // The released name of the archive that the archiver wrote as toolArchiveName.
     QString ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const;
     // Runs one command line with the shell and waits; on success Result holds its standard output.

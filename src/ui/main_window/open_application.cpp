@@ -74,7 +74,8 @@ void MW::PBOpenApp_Action() {
     SparkleModule::AppAbsolutePath = bundle::ReleaseFolderOf(AppFolderItem);
     AddText(HintText(Hint::AnalysePlist), false);
 
-    const std::optional<bundle::InfoPlist> info = bundle::ReadInfoPlist(AppFolderItem);
+    QString plistProblem;
+    const std::optional<bundle::InfoPlist> info = bundle::ReadInfoPlist(AppFolderItem, &plistProblem);
     DictionaryFlags flags;
     if (info) {
         for (const auto& [key, value] : info->entries) {
@@ -92,6 +93,11 @@ void MW::PBOpenApp_Action() {
     AddText(StrDone, false);
 
     const QString displayName = bundle::DisplayName(AppFolderItem);
+    if (plistProblem.isEmpty()) plistProblem = bundle::NameProblem(displayName);
+    if (!plistProblem.isEmpty()) {
+        platform::ShowMessage(plistProblem, {}, platform::MessageIcon::kCaution);
+        return;
+    }
     if (!flags.isApplication) {
         platform::ShowMessage(displayName + TamselBasic::StrNotAnApp);
         return;

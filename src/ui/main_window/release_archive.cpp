@@ -14,12 +14,16 @@ QString MW::ReleaseArchiveName(const QString& toolArchiveName, const QString& su
     return release::ReleaseArchiveName(toolArchiveName, {PrgName, PrgNameSS}, suffix);
 }
 
-QString MW::CompressFile(const QString& suffix) {
-    return release::CompressBundle(AppFolderItem, {PrgName, PrgNameSS}, suffix);
+QString MW::CompressFile(const QString& /*suffix*/) {
+    const release::ArchiveAttempt attempt = release::CompressBundle(AppFolderItem);
+    ArchiveFailure = attempt.failure;
+    return attempt.path;
 }
 
 QString MW::ZipAppFile(const QString& suffix) {
-    return release::RenameToReleaseName(CompressFile(suffix), {PrgName, PrgNameSS}, suffix);
+    const QString archive = CompressFile(suffix);
+    if (archive.isEmpty()) return {};
+    return release::RenameToReleaseName(archive, {PrgName, PrgNameSS}, suffix, &ArchiveFailure);
 }
 
 QString MW::SignReleaseArchive() {
@@ -30,7 +34,8 @@ QString MW::SignReleaseArchive() {
     const QString privateKey = sparkleFolder.isEmpty() ? QString() : sparkleFolder + "dsa_priv.pem";
 
     QString signature;
-    if (Execute(release::SigningCommand(releaseFolder, archive, privateKey)) == 0) {
+    const QString script = sparkleFolder.isEmpty() ? QString() : sparkleFolder + "sign_update.rb";
+    if (Execute(release::SigningCommand(releaseFolder, script, archive, privateKey)) == 0) {
         signature = Result.chopped(Result.isEmpty() ? 0 : 1);
     }
 

@@ -25,24 +25,30 @@ release::FeedValues FeedValuesOf(const MW& mw) {
 
 void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
 
-// The first feed stage: the archive and its signature are made first; the feed needs both.
+// The first feed stage: the archive and its signature are made first; the feed needs both. Without an
+// archive there is nothing to sign or describe: the release goes back to the Info.plist stage, the
+// earlier release archive untouched, so that no Save can write the Info.plist text as a feed.
 void MakeFirstFeed(MW& mw) {
     using Brisvane_II_Module::StrDone;
     mw.AddText(HintText(Hint::SparkleVersion), true);
     mw.AddText(HintText(Hint::CreateFile) + mw.PrgNameSS + "_" + mw.Version + ".zip:", false);
     mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
+    if (mw.LLLLLLChange.isEmpty()) {
+        QString message = SparkleModule::StrErrorInCompression;
+        if (!mw.ArchiveFailure.isEmpty()) message += text::kLineEnd + mw.ArchiveFailure;
+        platform::ShowMessage(message, {}, platform::MessageIcon::kCaution);
+        mw.gEdit = Stage::InfoPlist;
+        RedrawReport();
+        return;
+    }
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateSignature), false);
     const QString signature = mw.SignReleaseArchive();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateFile) + "  X" + mw.PrgName + ".xml" + text::kLineEnd, false);
-    if (!mw.LLLLLLChange.isEmpty()) {
-        mw.EditField1->SetText(
-            release::FillFirstFeed(mw.EFXMLMod2->Text(), FeedValuesOf(mw), mw.Version, signature));
-        mw.AddText(HintText(Hint::CheckFirstFeed), true);
-    } else {
-        platform::ShowMessage(SparkleModule::StrErrorInCompression);
-    }
+    mw.EditField1->SetText(
+        release::FillFirstFeed(mw.EFXMLMod2->Text(), FeedValuesOf(mw), mw.Version, signature));
+    mw.AddText(HintText(Hint::CheckFirstFeed), true);
     RedrawReport();
 }
 
@@ -67,14 +73,21 @@ void MakeReleaseNotes(MW& mw) {
 void MW::SetUpInfoPLIST() {
     const QString base =
         release::ReleaseBaseAddress(TamselBasic::StrPlistPath, EFFolderName->text(), TamselBasic::StrBBB);
-    STURLPath->setText(base + PrgNameSS + "_" + Version + ".zip");
     ComputePlaceholderValues(base);
+    STURLPath->setText(ZZZZZZChange);
 
     switch (gEdit) {
         case Stage::InfoPlist: {
-            const QString feedAddress = base + "X" + PrgNameSS + ".xml";
-            EditField1->SetText(
-                bundle::InsertSparkleEntries(EditField2->Text(), TamselBasic::StrPlistKey, feedAddress));
+            const QString feedAddress = YYYYYYChange;
+            QString text =
+                bundle::InsertSparkleEntries(EditField2->Text(), TamselBasic::StrPlistKey, feedAddress);
+            // The insertion works on the text; where its layout misleads it (an entry commented out, a
+            // "<dict >"), the parsed dictionary is edited instead.
+            if (!text.isEmpty() && !bundle::HasSparkleEntries(text, feedAddress)) {
+                const QString rebuilt = bundle::RebuiltWithSparkleEntries(EditField2->Text(), feedAddress);
+                if (bundle::HasSparkleEntries(rebuilt, feedAddress)) text = rebuilt;
+            }
+            EditField1->SetText(text);
             break;
         }
         case Stage::FirstFeed:

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/root_urls.h"
@@ -35,12 +36,25 @@ QString ReleaseFile(const QString& name) {
 void MW::PBSave_Action() {
     switch (gEdit) {
         case Stage::InfoPlist: {
+            // An Info.plist whose Sparkle entries a strict reader would not find, or find twice, is never
+            // saved: the application would look for its updates at the wrong address or not at all.
+            const QString text = EditField1->Text();
+            if (!text.isEmpty() && !bundle::HasSparkleEntries(text, YYYYYYChange)) {
+                platform::ShowMessage(bundle::SparkleEntriesMissingMessage(), TamselBasic::Warning + " !",
+                                      platform::MessageIcon::kCaution);
+                PBUpdate->setEnabled(true);
+                return;
+            }
             if (!WriteReviewedText(*this, FolderPLIST)) return;
             gEdit = Stage::FirstFeed;
             PBUpdate->setEnabled(false);
             PBChangeMainUrl->setEnabled(false);
             EFFolderName->setEnabled(false);
             SetUpInfoPLIST();
+            if (gEdit == Stage::InfoPlist) {  // no archive: the Info.plist text stays under review
+                PBChangeMainUrl->setEnabled(true);
+                EFFolderName->setEnabled(true);
+            }
             break;
         }
         case Stage::FirstFeed: {
