@@ -1,6 +1,6 @@
 // The entry point that the program looks up after loading the component.
-#include "updater/update_driver.h"
 #include "logic/selfupdate/updater_interface.h"
+#include "updater/update_driver.h"
 
 extern "C" __attribute__((visibility("default"))) updater::Updater* feedsmith_create_updater_v1(
     const updater::UpdaterSetup& setup, QString* error) {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include "logic/selfupdate/updater_interface.h"
 #include "updater/appcast_feed.h"
 #include "updater/bundle_info.h"
 #include "updater/update_texts.h"
-#include "logic/selfupdate/updater_interface.h"
 
 class QNetworkReply;
 
