@@ -180,8 +180,6 @@ void SetLangage() {
     l10n::LanguageEvents::Instance().NotifyLanguageApplied();
 }
 
-bool LanguageApplied() { return l10n::LanguageEvents::Instance().Applied(); }
-
 QString Caption(const QString& name) {
     if (!catalogue::IsLanguage(g_languageInForce)) return {};
     if (name == QLatin1String("AideApropos")) return AboutDlgTitle + " " + kProgramName + "...";

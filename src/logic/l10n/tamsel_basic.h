@@ -81,9 +81,6 @@ inline QString StrWhereIsSparkle;
 // which put their captions in the new language (l10n::LanguageEvents).
 void SetLangage();
 
-// True once SetLangage has run.
-bool LanguageApplied();
-
 // The caption of the window, menu, menu item or control of that name in the language in force; null when
 // no language is in force or the name has no caption here.
 QString Caption(const QString& name);

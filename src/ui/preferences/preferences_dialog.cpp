@@ -104,9 +104,7 @@ PrefsDlg::PrefsDlg()
     connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
     connect(PBCancel, &QPushButton::clicked, this, [this] { PBCancel_Action(); });
 
-    connect(&l10n::LanguageEvents::Instance(), &l10n::LanguageEvents::LanguageApplied, this,
-            &PrefsDlg::ApplyCaptions);
-    if (TamselBasic::LanguageApplied()) ApplyCaptions();
+    l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 }
 
 void PrefsDlg::SetPicture(const QPixmap& picture) { ImageWell1->setPixmap(picture); }
