@@ -334,6 +334,73 @@ TEST_F(ReadInfoPlist, HostileListsAreReadOrRefusedWithAMessageNeverACrash) {
     }
 }
 
+// An Info.plist whose one string value is name, in the encoding its declaration names.
+QByteArray DeclaredList(const char* encoding, const QByteArray& name) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding +
+           "\"?>\n<plist version=\"1.0\">\n<dict>\n<key>CFBundleName</key>\n<string>" + name +
+           "</string>\n</dict>\n</plist>\n";
+}
+
+QByteArray Utf16WithMark(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text)
+        bytes += QByteArray(1, static_cast<char>(c.unicode() & 0xFF)) + static_cast<char>(c.unicode() >> 8);
+    return bytes;
+}
+
+TEST_F(ReadInfoPlist, AListInAnotherEncodingIsReadByItsDeclarationAndBecomesUtf8) {
+    TamselBasic::Langage = 0;
+    const QString cafe = QString::fromUtf8("Café © €");
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString expectedName;  // empty: refused
+        QString encodingInMessage;
+    } cases[] = {
+        {"Latin-1", DeclaredList("ISO-8859-1", "Caf\xE9 \xA9"), QString::fromUtf8("Café ©"), {}},
+        {"Latin-1 in single quotes",
+         DeclaredList("iso-8859-1", "Caf\xE9").replace('"', '\''),
+         QString::fromUtf8("Café"),
+         {}},
+        {"Windows code page", DeclaredList("windows-1252", "Caf\xE9 \xA9 \x80"), cafe, {}},
+        {"UTF-16 with its mark",
+         Utf16WithMark(QString::fromUtf8(DeclaredList("UTF-16", cafe.toUtf8()))),
+         cafe,
+         {}},
+        {"UTF-8 declared in lower case", DeclaredList("utf-8", cafe.toUtf8()), cafe, {}},
+        {"an encoding nobody knows", DeclaredList("x-no-such-encoding", "Caf\xE9"), {}, "x-no-such-encoding"},
+        {"bytes that are no ASCII", DeclaredList("US-ASCII", "Caf\xE9"), {}, "US-ASCII"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::BundleSpec spec;
+        spec.name = "Encoded.app";
+        const QString bundle = fixture::MakeBundle(folder.path() + "/" + c.name, spec);
+        const QString path = bundle + "Contents/Info.plist";
+        fixture::WriteFile(path, c.content);
+        QString problem;
+        const auto info = bundle::ReadInfoPlist(bundle, &problem);
+        if (c.expectedName.isEmpty()) {
+            EXPECT_FALSE(info);
+            EXPECT_EQ(problem, QString("The file \"%1\" cannot be read as %2, the encoding it declares.")
+                                   .arg(path, c.encodingInMessage));
+            continue;
+        }
+        ASSERT_TRUE(info) << problem.toStdString();
+        EXPECT_EQ(info->entries, (Entries{{"CFBundleName", c.expectedName}}));
+        const QString declaration = info->text.section('\n', 0, 0).toLower().replace('\'', '"');
+        EXPECT_EQ(declaration, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+        EXPECT_TRUE(info->text.contains("<string>" + c.expectedName + "</string>"));
+
+        // The text is saved as UTF-8: read again, it says the same and needs no conversion.
+        fixture::WriteFile(path, info->text.toUtf8());
+        const auto again = bundle::ReadInfoPlist(bundle);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->entries, info->entries);
+        EXPECT_EQ(again->text, info->text);
+    }
+}
+
 TEST_F(ReadInfoPlist, OnlyARegularFileOfAtMost8MiBIsRead) {
     TamselBasic::Langage = 1;
     fixture::BundleSpec spec;

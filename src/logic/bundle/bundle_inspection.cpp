@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "logic/bundle/plist_shape.h"
+#include "logic/bundle/xml_encoding.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "util/text_functions.h"
 
@@ -55,6 +57,12 @@ const char* const kUnwritableText[] = {
     "porter : il ne peut être ni affiché ni enregistré comme texte.",
     "Die Datei „%1“ enthält ein Steuerzeichen, das eine XML-Eigenschaftsliste nicht tragen kann: Sie kann "
     "nicht als Text angezeigt oder gespeichert werden.",
+};
+
+const char* const kUnreadableEncodingText[] = {
+    "The file \"%1\" cannot be read as %2, the encoding it declares.",
+    "Le fichier « %1 » ne peut pas être lu comme %2, l'encodage qu'il déclare.",
+    "Die Datei „%1“ kann nicht als %2 gelesen werden, die Kodierung, die sie angibt.",
 };
 
 const char* const kSparkleEntriesMissingText[] = {
@@ -160,6 +168,24 @@ std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path,
     // libplist refuses an XML property list that starts with a byte-order mark.
     QByteArrayView data(raw);
     if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    const bool binary = plist_is_binary(data.data(), static_cast<uint32_t>(data.size())) != 0;
+
+    // The library reads XML as UTF-8 whatever its declaration says; a list in another encoding is
+    // decoded first and parsed, shown and saved as UTF-8.
+    std::optional<XmlText> xml;
+    QByteArray decoded;
+    if (!binary) {
+        QString encoding;
+        xml = DecodeXmlText(raw, &encoding);
+        if (!xml) {
+            if (problem != nullptr) *problem = InLanguage(kUnreadableEncodingText).arg(path, encoding);
+            return std::nullopt;
+        }
+        if (!xml->convertedFrom.isEmpty()) {
+            decoded = xml->text.toUtf8();
+            data = decoded;
+        }
+    }
     switch (CheckPlistShape(data)) {
         case PlistShape::kFine: break;
         case PlistShape::kTooComplex: Report(problem, kTooComplexText, path); return std::nullopt;
@@ -186,16 +212,16 @@ std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path,
         std::free(iterator);
     }
 
-    if (plist_is_binary(data.data(), static_cast<uint32_t>(data.size())) != 0) {
+    if (binary) {
         // Shown and later saved as text: a binary list must become its XML form first.
         char* rawXml = nullptr;
         uint32_t length = 0;
         plist_to_xml(root.get(), &rawXml, &length);
-        const CString xml(rawXml);
-        if (!xml) return std::nullopt;
-        info.text = QString::fromUtf8(xml.get(), static_cast<qsizetype>(length));
+        const CString converted(rawXml);
+        if (!converted) return std::nullopt;
+        info.text = QString::fromUtf8(converted.get(), static_cast<qsizetype>(length));
     } else {
-        info.text = QString::fromUtf8(raw);
+        info.text = std::move(xml->text);
     }
     return info;
 }
