@@ -258,14 +258,14 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
         return Fail(T(Text::ReleaseFailed));
     }
 
-    const platform::ShellResult signed_ = platform::SystemShell().Run(signing.command);
-    if (signed_.exitStatus != 0) {
-        Say(T(Text::SigningFailed).arg(signed_.exitStatus));
-        const QString detail = QString::fromUtf8(signed_.standardError).trimmed();
+    const platform::ShellResult signingRun = platform::SystemShell().Run(signing.command);
+    if (signingRun.exitStatus != 0) {
+        Say(T(Text::SigningFailed).arg(signingRun.exitStatus));
+        const QString detail = QString::fromUtf8(signingRun.standardError).trimmed();
         if (!detail.isEmpty()) Say(detail);
         return Fail(T(Text::ReleaseFailed));
     }
-    const QString signature = release::SignatureFromOutput(QString::fromUtf8(signed_.standardOutput));
+    const QString signature = release::SignatureFromOutput(QString::fromUtf8(signingRun.standardOutput));
     if (!release::VerifyDsaSignature(signing.archive, signature, signing.publicKey)) {
         Say(release::NotCorrectlySignedMessage());
         return Fail(T(Text::ReleaseFailed));
