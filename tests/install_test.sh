@@ -15,6 +15,7 @@ bundle="$prefix/lib/feedsmith2/Feedsmith_II.app"
 for file in \
     "$bundle/Contents/MacOS/Feedsmith_II" "$bundle/Contents/Info.plist" \
     "$bundle/Contents/Resources/A Dog.jpg" "$bundle/Contents/Resources/Icon128.jpg" \
+    "$bundle/Contents/Resources/Documentation Mac/MacHelpFeedsmith_IIEnglish.pdf" \
     "$prefix/share/applications/$app_id.desktop" "$prefix/share/metainfo/$app_id.metainfo.xml" \
     "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "$prefix/share/feedsmith2/screenshots/main-window.png"; do
