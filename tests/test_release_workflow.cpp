@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -36,6 +37,21 @@ QString Hint(int i) { return Brisvane_II_Module::StrHint.value(i); }
 // The report's red text: the piece of the last highlighted write, when nothing plain came after it.
 QStringList RedInReport() { return report::RedPieces(WInfos::Instance().EFText); }
 QStringList OneLine(const QString& hint) { return {hint.chopped(1)}; }  // without its line end
+
+// Checks the signature with the openssl command, independently of the program's own check: DSA over
+// the SHA-1 digest of the archive.
+bool SignatureVerifies(const QString& archive, const QString& signatureBase64, const QString& publicKey,
+                       const QString& workFolder) {
+    fixture::WriteFile(workFolder + "signature.der", QByteArray::fromBase64(signatureBase64.toLatin1()));
+    QProcess digest;
+    digest.start("openssl", {"dgst", "-sha1", "-binary", archive});
+    if (!digest.waitForFinished(-1) || digest.exitCode() != 0) return false;
+    fixture::WriteFile(workFolder + "digest.bin", digest.readAllStandardOutput());
+    QProcess verify;
+    verify.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature",
+                             workFolder + "signature.der", workFolder + "digest.bin"});
+    return verify.waitForFinished(-1) && verify.exitCode() == 0;
+}
 
 struct FeedFacts {
     QString error;
@@ -146,10 +162,10 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     const QRegularExpressionMatch signature =
         QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
     ASSERT_TRUE(signature.hasMatch());
-    EXPECT_TRUE(expected::SignatureVerifies(archive, signature.captured(1),
-                                            bundle_ + "Contents/Resources/dsa_pub.pem", root_));
-    EXPECT_FALSE(expected::SignatureVerifies(bundle_ + "Contents/Info.plist", signature.captured(1),
-                                             bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_TRUE(
+        SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_FALSE(SignatureVerifies(bundle_ + "Contents/Info.plist", signature.captured(1),
+                                   bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.EditField1->Text(), expected::FirstFeed(QString::number(length), signature.captured(1)));
 
     // Save 2: the appcast feed; the second feed comes under review.
@@ -162,8 +178,8 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_EQ(facts.length, QString::number(length));
     EXPECT_EQ(facts.sparkleVersion, "1.2.0");
     EXPECT_EQ(facts.notesLink, "https://mySite/MyApp/DescriptionMy_App.html");
-    EXPECT_TRUE(expected::SignatureVerifies(archive, facts.signature,
-                                            bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_TRUE(
+        SignatureVerifies(archive, facts.signature, bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.gEdit, 3);
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{false, false, false, true}));
     EXPECT_EQ(mw_.EditField1->Text(), expected::SecondFeed(QString::number(length)));

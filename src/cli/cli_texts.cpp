@@ -124,6 +124,10 @@ const Row kTexts[] = {
      {"The release is not complete; the feeds have not been written.",
       "La diffusion n'est pas complète ; les flux n'ont pas été écrits.",
       "Das Release ist nicht vollständig; die Feeds wurden nicht geschrieben."}},
+    {Text::ReleaseIncomplete,
+     {"The release is not complete: not every file could be written.",
+      "La diffusion n'est pas complète : tous les fichiers n'ont pas pu être écrits.",
+      "Das Release ist nicht vollständig: Nicht alle Dateien konnten geschrieben werden."}},
 };
 
 }  // namespace

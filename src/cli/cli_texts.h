@@ -17,13 +17,14 @@ enum class Text {
     NoInfoPlist,         // %1 the bundle
     NotPrepared,         // %1 the bundle
     NoSparkleFolder,
-    NoSigningFiles,  // %1 the Sparkle folder
-    SigningFailed,   // %1 the exit status
-    WouldWrite,      // %1 the path
-    Written,         // %1 the path
-    Unchanged,       // %1 the path
-    ReleaseReady,    // %1 the release folder
-    ReleaseFailed,
+    NoSigningFiles,     // %1 the Sparkle folder
+    SigningFailed,      // %1 the exit status
+    WouldWrite,         // %1 the path
+    Written,            // %1 the path
+    Unchanged,          // %1 the path
+    ReleaseReady,       // %1 the release folder
+    ReleaseFailed,      // before any feed was written
+    ReleaseIncomplete,  // a release file could not be written
 };
 
 // The text in the language (0 English, 1 French, 2 German; any other code gives English).

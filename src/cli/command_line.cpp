@@ -16,10 +16,10 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
-#include "logic/release/dsa_signature.h"
 #include "logic/release/release_steps.h"
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
+#include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/root_urls.h"
 #include "logic/settings/settings_file.h"
@@ -218,6 +218,10 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
     // Info.plist first: the archive holds the bundle as it is released. An unchanged file is left as it
     // is, so that a release made again does not touch the bundle.
     const QString plist = release::ReleaseInfoPlist(bundle.plistText, values.feedAddress);
+    if (!bundle::HasSparkleEntries(plist, values.feedAddress)) {
+        Say(bundle::SparkleEntriesMissingMessage());
+        return Fail(T(Text::ReleaseFailed));
+    }
     QByteArray current;
     if (files::ReadWholeFile(bundle.infoPlistPath, current) == files::kNoError && current == plist.toUtf8()) {
         Say(T(Text::Unchanged).arg(bundle.infoPlistPath));
@@ -235,7 +239,7 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
 
     if (options_.dryRun) {
         // Length and signature exist only once the archive is made: their tokens stay in the feeds.
-        out_ << T(Text::WouldWrite).arg(signing.archive) << "\n";
+        out_ << T(Text::WouldWrite).arg(signing.archive) << "\n\n";
         values.length = QStringLiteral("LLLLLL");
         WriteText(firstFeedPath, release::FillFirstFeed(release::FirstFeedTemplate(), values, bundle.version,
                                                         QStringLiteral("SSSSSS")));
@@ -244,39 +248,45 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
         return kSuccess;
     }
 
-    // The signing script and public key beside the bundle, as the windows leave them, never replacing.
+    // The Sparkle folder's signing script and the public key beside the bundle, as the windows leave them.
     install::PlaceReleaseFiles(bundle.releaseFolder);
 
     Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateFile) +
         release::ArchiveFileName(bundle.prgNameSS, bundle.version));
     const release::ReleaseNames names{bundle.prgName, bundle.prgNameSS};
-    const QString suffix = "_" + bundle.version;
-    values.length = release::RenameToReleaseName(release::CompressBundle(bundle.bundleFolder, names, suffix),
-                                                 names, suffix);
+    const release::ArchiveAttempt attempt = release::CompressBundle(bundle.bundleFolder);
+    QString failure = attempt.failure;
+    if (!attempt.path.isEmpty())
+        values.length = release::RenameToReleaseName(attempt.path, names, "_" + bundle.version, &failure);
     if (values.length.isEmpty()) {
-        Say(SparkleModule::StrErrorInCompression);
+        Say(release::ArchiveFailedText(failure));
         return Fail(T(Text::ReleaseFailed));
     }
 
-    const platform::ShellResult signingRun = platform::SystemShell().Run(signing.command);
-    if (signingRun.exitStatus != 0) {
-        Say(T(Text::SigningFailed).arg(signingRun.exitStatus));
-        const QString detail = QString::fromUtf8(signingRun.standardError).trimmed();
-        if (!detail.isEmpty()) Say(detail);
-        return Fail(T(Text::ReleaseFailed));
-    }
-    const QString signature = release::SignatureFromOutput(QString::fromUtf8(signingRun.standardOutput));
-    if (!release::VerifyDsaSignature(signing.archive, signature, signing.publicKey)) {
-        Say(release::NotCorrectlySignedMessage());
+    Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateSignature).trimmed());
+    const release::SigningOutcome signed_ =
+        release::SignArchive(signing, [this](const QString& command) -> std::optional<QString> {
+            const platform::ShellResult run = platform::SystemShell().Run(command);
+            if (run.exitStatus == 0) return QString::fromUtf8(run.standardOutput);
+            Say(T(Text::SigningFailed).arg(run.exitStatus));
+            const QString detail = QString::fromUtf8(run.standardError).trimmed();
+            if (!detail.isEmpty()) Say(detail);
+            return std::nullopt;
+        });
+    if (signed_.signedInProcess) Say(release::SignedInProcessText(language_));
+    if (!signed_.verified) {
+        Say(signed_.keyProblem != release::PrivateKeyProblem::kNone
+                ? release::PrivateKeyProblemText(language_, signed_.keyProblem, signing.privateKey)
+                : release::NotCorrectlySignedMessage());
         return Fail(T(Text::ReleaseFailed));
     }
 
     bool written = WriteText(firstFeedPath, release::FillFirstFeed(release::FirstFeedTemplate(), values,
-                                                                   bundle.version, signature));
+                                                                   bundle.version, signed_.signature));
     written =
         WriteText(secondFeedPath, release::FillSecondFeed(release::SecondFeedTemplate(), values)) && written;
     written = WriteText(notesPath, notes) && written;
-    if (!written) return Fail(T(Text::ReleaseFailed));
+    if (!written) return Fail(T(Text::ReleaseIncomplete));
     Say(T(Text::ReleaseReady).arg(bundle.releaseFolder));
     return kSuccess;
 }
