@@ -14,6 +14,9 @@
 #include "cli/command_line.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
+#include "logic/release/dsa_keys.h"
+#include "logic/release/release_steps.h"
+#include "logic/release/signing_texts.h"
 #include "logic/settings/settings_file.h"
 #include "support/bundle_fixture.h"
 #include "support/qt_printers.h"
@@ -173,6 +176,8 @@ TEST_F(CommandLineRelease, WritesTheFilesOfTheFourSaves) {
         const Outcome outcome = RunCommandLine(arguments);
         ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
         EXPECT_TRUE(outcome.err.contains("The release is ready in " + apps_)) << outcome.err.toStdString();
+        // The windows saved the same Info.plist: the bundle is left as it is.
+        EXPECT_TRUE(outcome.err.contains("Unchanged: " + bundle_ + "Contents/Info.plist"));
         const ReleaseFiles released = ReadRelease();
 
         EXPECT_EQ(released.infoPlist, windowed.infoPlist);
@@ -300,31 +305,78 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
     EXPECT_FALSE(AnyFeedWritten());
 }
 
-TEST_F(CommandLineRelease, ASignatureThatFailsOrDoesNotVerifyStopsBeforeTheFeeds) {
+TEST_F(CommandLineRelease, AScriptWithoutAGoodSignatureIsStoodInForByTheProgramAsInTheWindows) {
     PrepareBundle();
     WriteSettings();
     struct Case {
         const char* what;
-        QByteArray script;  // the release folder's sign_update.rb
-        QString message;
+        QByteArray script;  // the Sparkle folder's sign_update.rb
+        QString said;       // what the script's run adds to the messages
     };
     const Case cases[] = {
         {"the script fails", "$stderr.puts 'no key'\nexit 3\n",
          "The signing script failed (exit status 3).\nno key\n"},
+        {"the script prints an empty line", "puts ''\n", ""},
         // A valid signature, but of another file with another key.
         {"a signature of something else",
-         "puts 'MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ=='\n",
-         release::NotCorrectlySignedMessage() + "\n"},
-        {"no signature", "puts ''\n", release::NotCorrectlySignedMessage() + "\n"},
+         "puts 'MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ=='\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixture::WriteFile(apps_ + "sign_update.rb", c.script, 0755);
+        fixture::WriteFile(sparkle_.folder + "sign_update.rb", c.script, 0755);
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+        EXPECT_TRUE(
+            outcome.err.contains("Creating signature:\n" + c.said + release::SignedInProcessText(0) + "\n"))
+            << outcome.err.toStdString();
+        const QString signature = SignatureIn(fixture::ReadFile(apps_ + "XMy_App.xml"));
+        EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", signature,
+                                                bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+        // The copy beside the bundle is always the Sparkle folder's own script.
+        EXPECT_EQ(fixture::ReadFile(apps_ + "sign_update.rb"), c.script);
+        RemoveReleaseFiles();
+    }
+}
+
+TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBeforeTheFeeds) {
+    PrepareBundle();
+    WriteSettings();
+    const QString failed = "The release is not complete; the feeds have not been written.\n";
+    {
+        SCOPED_TRACE("the private key is not the application's");
+        QTemporaryDir other;
+        ASSERT_TRUE(release::WriteDsaKeyPair(other.path() + "/").written);
+        fixture::WriteFile(sparkle_.folder + "dsa_priv.pem",
+                           fixture::ReadFile(other.path() + "/dsa_priv.pem"));
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
         EXPECT_EQ(outcome.status, cli::kFailure);
-        EXPECT_TRUE(outcome.err.endsWith(c.message +
-                                         "The release is not complete; the feeds have not been written.\n"))
+        EXPECT_TRUE(outcome.err.endsWith(release::NotCorrectlySignedMessage() + "\n" + failed))
             << outcome.err.toStdString();
+        EXPECT_FALSE(AnyFeedWritten());
+    }
+    {
+        SCOPED_TRACE("the private key cannot sign");
+        fixture::WriteFile(sparkle_.folder + "dsa_priv.pem", "not a key");
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        EXPECT_EQ(outcome.status, cli::kFailure);
+        const QString problem = release::PrivateKeyProblemText(0, release::PrivateKeyProblem::kUnreadable,
+                                                               sparkle_.folder + "dsa_priv.pem");
+        EXPECT_TRUE(outcome.err.endsWith(problem + "\n" + failed)) << outcome.err.toStdString();
+        EXPECT_FALSE(AnyFeedWritten());
+    }
+    {
+        SCOPED_TRACE("the archiver fails");
+        fixture::WriteFile(apps_ + "My_App_1.2.0.zip", "the published archive");
+        release::DittoProgram = root_ + "ditto";
+        fixture::WriteFile(release::DittoProgram, "#!/bin/sh\necho 'disk on fire' >&2\nexit 1\n", 0755);
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        release::DittoProgram = "/usr/bin/ditto";
+        EXPECT_EQ(outcome.status, cli::kFailure);
+        EXPECT_TRUE(outcome.err.endsWith(
+            release::ArchiveFailedText("The archiving tool failed (exit status 1): disk on fire") + "\n" +
+            failed))
+            << outcome.err.toStdString();
+        EXPECT_EQ(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
         EXPECT_FALSE(AnyFeedWritten());
     }
 }
