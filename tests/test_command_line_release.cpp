@@ -217,6 +217,9 @@ TEST_F(CommandLineRelease, ABundleNotYetPatchedGetsItsFeedEntriesAndADryRunWrite
         EXPECT_TRUE(dry.out.contains("Would write " + apps_ + name)) << name;
     }
     EXPECT_TRUE(dry.out.contains("<string>https://mySite/My_App/XMy_App.xml</string>"));
+    // The feeds' carriage returns are shown as line ends that a terminal keeps apart.
+    EXPECT_FALSE(dry.out.contains('\r'));
+    EXPECT_TRUE(dry.out.contains("<?xml version=\"1.0\" encoding=\"utf-8\"?> \n<rss version=\"2.0\""));
     EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
     EXPECT_FALSE(QFileInfo::exists(apps_ + "My_App_1.2.0.zip"));
     EXPECT_FALSE(AnyFeedWritten());
@@ -257,6 +260,10 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
          {"release", bundle_, "--language", "en", "--folder"},
          cli::kUsage,
          "The option --folder needs a value."},
+        {"option where its value should be",
+         {"release", bundle_, "--folder", "--language", "en"},
+         cli::kUsage,
+         "The option --folder needs a value."},
         {"two bundles",
          {"release", bundle_, bundle_, "--language", "en"},
          cli::kUsage,
@@ -273,6 +280,10 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
          {"release", bundle_, "--settings", root_ + "none.txt", "--language", "en"},
          cli::kFailure,
          "The settings file " + root_ + "none.txt cannot be read."},
+        {"no such bundle",
+         {"release", root_ + "Gone.app", "--settings", settingsFile_},
+         cli::kFailure,
+         root_ + "Gone.app does not exist."},
         {"a document",
          {"release", document, "--settings", settingsFile_},
          cli::kFailure,
@@ -326,8 +337,8 @@ TEST_F(CommandLineRelease, AScriptWithoutAGoodSignatureIsStoodInForByTheProgramA
         fixture::WriteFile(sparkle_.folder + "sign_update.rb", c.script, 0755);
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
         ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
-        EXPECT_TRUE(
-            outcome.err.contains("Creating signature:\n" + c.said + release::SignedInProcessText(0) + "\n"))
+        EXPECT_TRUE(outcome.err.contains("Creating signature:\n" + c.said +
+                                         release::SignedInProcessText(0).trimmed() + "\n"))
             << outcome.err.toStdString();
         const QString signature = SignatureIn(fixture::ReadFile(apps_ + "XMy_App.xml"));
         EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", signature,

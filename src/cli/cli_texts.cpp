@@ -23,16 +23,16 @@ const Row kTexts[] = {
       "feed address, the appcast feed, the second feed and the release-notes page.\n"
       "\n"
       "Options (the defaults come from the settings file):\n"
-      "  --folder NAME            the release folder on the server (default: the program's name)\n"
-      "  --root URL               the root URL (default: the one in use)\n"
-      "  --nickname NAME          the root URL's nickname on the release-notes page\n"
-      "  --version-linux VERSION  the Linux version (default: the Mac version)\n"
+      "  --folder NAME              the release folder on the server (default: the program's name)\n"
+      "  --root URL                 the root URL (default: the one in use)\n"
+      "  --nickname NAME            the root URL's nickname on the release-notes page\n"
+      "  --version-linux VERSION    the Linux version (default: the Mac version)\n"
       "  --version-windows VERSION  the Windows version (default: the Mac version)\n"
-      "  --sparkle FOLDER         the Sparkle.framework folder or the Sparkle Cocoa folder above it\n"
-      "  --settings FILE          another settings file\n"
-      "  --language en|fr|de      the language of the messages and the release-notes page\n"
-      "  --dry-run                print what would be written and write nothing\n"
-      "  --help, --version        this text, the program's version\n",
+      "  --sparkle FOLDER           the Sparkle.framework folder or the Sparkle Cocoa folder above it\n"
+      "  --settings FILE            another settings file\n"
+      "  --language en|fr|de        the language of the messages and the release-notes page\n"
+      "  --dry-run                  print what would be written and write nothing\n"
+      "  --help, --version          this text, the program's version\n",
       "Usage : Feedsmith_II [--help | --version]\n"
       "        Feedsmith_II release PAQUET [options]\n"
       "\n"
@@ -43,16 +43,18 @@ const Row kTexts[] = {
       "l'adresse du flux, le flux appcast, le second flux et la page des notes de version.\n"
       "\n"
       "Options (les valeurs par défaut viennent du fichier de réglages) :\n"
-      "  --folder NOM             le dossier de diffusion sur le serveur (par défaut : le nom du programme)\n"
-      "  --root URL               l'URL racine (par défaut : celle en usage)\n"
-      "  --nickname NOM           le surnom de l'URL racine sur la page des notes de version\n"
-      "  --version-linux VERSION  la version Linux (par défaut : la version Mac)\n"
+      "  --folder NOM               le dossier de diffusion sur le serveur (par défaut : le nom du "
+      "programme)\n"
+      "  --root URL                 l'URL racine (par défaut : celle en usage)\n"
+      "  --nickname NOM             le surnom de l'URL racine sur la page des notes de version\n"
+      "  --version-linux VERSION    la version Linux (par défaut : la version Mac)\n"
       "  --version-windows VERSION  la version Windows (par défaut : la version Mac)\n"
-      "  --sparkle DOSSIER        le dossier Sparkle.framework ou le dossier Sparkle Cocoa qui le contient\n"
-      "  --settings FICHIER       un autre fichier de réglages\n"
-      "  --language en|fr|de      la langue des messages et de la page des notes de version\n"
-      "  --dry-run                affiche ce qui serait écrit, sans rien écrire\n"
-      "  --help, --version        ce texte, la version du programme\n",
+      "  --sparkle DOSSIER          le dossier Sparkle.framework ou le dossier Sparkle Cocoa qui le "
+      "contient\n"
+      "  --settings FICHIER         un autre fichier de réglages\n"
+      "  --language en|fr|de        la langue des messages et de la page des notes de version\n"
+      "  --dry-run                  affiche ce qui serait écrit, sans rien écrire\n"
+      "  --help, --version          ce texte, la version du programme\n",
       "Aufruf: Feedsmith_II [--help | --version]\n"
       "        Feedsmith_II release PAKET [Optionen]\n"
       "\n"
@@ -64,16 +66,16 @@ const Row kTexts[] = {
       "Versionshinweise.\n"
       "\n"
       "Optionen (die Vorgaben stammen aus der Einstellungsdatei):\n"
-      "  --folder NAME            der Release-Ordner auf dem Server (Vorgabe: der Name des Programms)\n"
-      "  --root URL               der Stamm-URL (Vorgabe: der verwendete)\n"
-      "  --nickname NAME          der Spitzname des Stamm-URL auf der Seite der Versionshinweise\n"
-      "  --version-linux VERSION  die Linux-Version (Vorgabe: die Mac-Version)\n"
+      "  --folder NAME              der Release-Ordner auf dem Server (Vorgabe: der Name des Programms)\n"
+      "  --root URL                 der Stamm-URL (Vorgabe: der verwendete)\n"
+      "  --nickname NAME            der Spitzname des Stamm-URL auf der Seite der Versionshinweise\n"
+      "  --version-linux VERSION    die Linux-Version (Vorgabe: die Mac-Version)\n"
       "  --version-windows VERSION  die Windows-Version (Vorgabe: die Mac-Version)\n"
-      "  --sparkle ORDNER         der Ordner Sparkle.framework oder der Ordner Sparkle Cocoa darüber\n"
-      "  --settings DATEI         eine andere Einstellungsdatei\n"
-      "  --language en|fr|de      die Sprache der Meldungen und der Seite der Versionshinweise\n"
-      "  --dry-run                zeigt, was geschrieben würde, und schreibt nichts\n"
-      "  --help, --version        dieser Text, die Version des Programms\n"}},
+      "  --sparkle ORDNER           der Ordner Sparkle.framework oder der Ordner Sparkle Cocoa darüber\n"
+      "  --settings DATEI           eine andere Einstellungsdatei\n"
+      "  --language en|fr|de        die Sprache der Meldungen und der Seite der Versionshinweise\n"
+      "  --dry-run                  zeigt, was geschrieben würde, und schreibt nichts\n"
+      "  --help, --version          dieser Text, die Version des Programms\n"}},
     {Text::UnknownOption,
      {"Unknown option: %1 (see --help).", "Option inconnue : %1 (voir --help).",
       "Unbekannte Option: %1 (siehe --help)."}},
@@ -93,6 +95,7 @@ const Row kTexts[] = {
     {Text::UnreadableSettings,
      {"The settings file %1 cannot be read.", "Le fichier de réglages %1 ne peut pas être lu.",
       "Die Einstellungsdatei %1 kann nicht gelesen werden."}},
+    {Text::NoSuchBundle, {"%1 does not exist.", "%1 n'existe pas.", "%1 existiert nicht."}},
     {Text::NoInfoPlist,
      {"%1 has no Info.plist file.", "%1 n'a pas de fichier Info.plist.", "%1 hat keine Datei Info.plist."}},
     {Text::NotPrepared,

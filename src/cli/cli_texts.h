@@ -14,6 +14,7 @@ enum class Text {
     MissingBundle,
     UnknownLanguage,     // %1 the value
     UnreadableSettings,  // %1 the settings file
+    NoSuchBundle,        // %1 the bundle
     NoInfoPlist,         // %1 the bundle
     NotPrepared,         // %1 the bundle
     NoSparkleFolder,

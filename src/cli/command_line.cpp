@@ -75,7 +75,9 @@ Options Parse(const QStringList& arguments) {
                 options.Fault(Text::UnknownOption, name);
             } else if (equals >= 0) {
                 options.values[name] = argument.mid(equals + 1);
-            } else if (i + 1 < arguments.size()) {
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith("--")) {
+                // A value that looks like an option is the user's next option, the value forgotten;
+                // one that really starts with "--" is given as --option=value.
                 options.values[name] = arguments[++i];
             } else {
                 options.Fault(Text::MissingValue, name);
@@ -161,7 +163,11 @@ private:
 
 bool Release::WriteText(const QString& path, const QString& content) {
     if (options_.dryRun) {
-        out_ << T(Text::WouldWrite).arg(path) << "\n" << content << "\n" << Qt::flush;
+        // The release texts separate their lines with carriage returns, which a terminal would print
+        // over each other: shown, they end with line feeds.
+        QString shown = content;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+        out_ << T(Text::WouldWrite).arg(path) << "\n" << shown << "\n" << Qt::flush;
         return true;
     }
     const int code = files::WriteFileAtomically(path, content.toUtf8());
@@ -176,6 +182,7 @@ bool Release::WriteText(const QString& path, const QString& content) {
 int Release::Run(const std::optional<settings::ReadValues>& read) {
     const release::BundleFacts bundle = release::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath());
     const QString shownName = QDir::toNativeSeparators(options_.bundle);
+    if (!QFileInfo::exists(bundle.bundleFolder)) return Fail(T(Text::NoSuchBundle).arg(shownName));
     if (!bundle.problem.isEmpty()) return Fail(bundle.problem);
     if (!bundle.readable || !bundle.isApplication) return Fail(shownName + TamselBasic::StrNotAnApp);
     if (!bundle.hasInfoPlistFile) return Fail(T(Text::NoInfoPlist).arg(shownName));
@@ -273,7 +280,7 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
             if (!detail.isEmpty()) Say(detail);
             return std::nullopt;
         });
-    if (signed_.signedInProcess) Say(release::SignedInProcessText(language_));
+    if (signed_.signedInProcess) Say(release::SignedInProcessText(language_).trimmed());
     if (!signed_.verified) {
         Say(signed_.keyProblem != release::PrivateKeyProblem::kNone
                 ? release::PrivateKeyProblemText(language_, signed_.keyProblem, signing.privateKey)
