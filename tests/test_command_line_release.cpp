@@ -403,6 +403,8 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutARelease) {
 
     EXPECT_TRUE(cli::WantsCommandLine({"release", "x.app"}));
     EXPECT_TRUE(cli::WantsCommandLine({"--version"}));
+    EXPECT_TRUE(cli::WantsCommandLine({"--language", "fr", "--help"}));
+    EXPECT_TRUE(cli::WantsCommandLine({"--settings=my.txt"}));  // a release without its word: usage
     // The windows keep Qt's own options.
     EXPECT_FALSE(cli::WantsCommandLine({}));
     EXPECT_FALSE(cli::WantsCommandLine({"-platform", "offscreen"}));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -301,9 +302,13 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
 }  // namespace
 
 bool WantsCommandLine(const QStringList& arguments) {
-    if (arguments.isEmpty()) return false;
-    const QString& first = arguments.first();
-    return first == "release" || first == "--help" || first == "-h" || first == "--version";
+    // Any word of the command line's own, wherever it stands ("--language fr --help"); Qt's options for
+    // the windows ("-platform offscreen") are none of them.
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        const QString name = argument.section('=', 0, 0);
+        return argument == "release" || argument == "--help" || argument == "-h" || argument == "--version" ||
+               argument == "--dry-run" || kValueOptions.contains(name);
+    });
 }
 
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
