@@ -14,6 +14,8 @@ packages=(
     time  # /usr/bin/time, for bench/archive_benchmark.sh
     fonts-dejavu-core  # the manuals are typeset with it at build time
     poppler-utils      # the tests read the built manuals with pdfinfo, pdftotext and pdfimages
+    file desktop-file-utils appstream  # the install test and the validators of the desktop files
+    dpkg-dev  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps
 )
 
 missing=()

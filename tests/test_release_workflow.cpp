@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -32,26 +31,12 @@
 namespace {
 
 using Brisvane_II_Module::StrDone;
+using expected::SignatureVerifies;
 QString Hint(int i) { return Brisvane_II_Module::StrHint.value(i); }
 
 // The report's red text: the piece of the last highlighted write, when nothing plain came after it.
 QStringList RedInReport() { return report::RedPieces(WInfos::Instance().EFText); }
 QStringList OneLine(const QString& hint) { return {hint.chopped(1)}; }  // without its line end
-
-// Checks the signature with the openssl command, independently of the program's own check: DSA over
-// the SHA-1 digest of the archive.
-bool SignatureVerifies(const QString& archive, const QString& signatureBase64, const QString& publicKey,
-                       const QString& workFolder) {
-    fixture::WriteFile(workFolder + "signature.der", QByteArray::fromBase64(signatureBase64.toLatin1()));
-    QProcess digest;
-    digest.start("openssl", {"dgst", "-sha1", "-binary", archive});
-    if (!digest.waitForFinished(-1) || digest.exitCode() != 0) return false;
-    fixture::WriteFile(workFolder + "digest.bin", digest.readAllStandardOutput());
-    QProcess verify;
-    verify.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature",
-                             workFolder + "signature.der", workFolder + "digest.bin"});
-    return verify.waitForFinished(-1) && verify.exitCode() == 0;
-}
 
 struct FeedFacts {
     QString error;

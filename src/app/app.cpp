@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include "build_version.h"
 #include "logic/help/help_manual.h"
@@ -14,6 +13,7 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/settings_file.h"
 #include "platform/network.h"
 #include "platform/user_interaction.h"
 #include "ui/dialogs/about_dialog.h"
@@ -84,9 +84,8 @@ void App::Event_Open() {
         mw.move(CentredPosition(screen->availableGeometry(), mw.size()));
     }
 
-    PreferencesFileName = QStringLiteral("MacPrefsFeedsmith_IIA.txt");
-    const QString preferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    PrefsFolder = preferences + "/Quillmarch/";
+    PreferencesFileName = settings::kFileName;
+    PrefsFolder = settings::DefaultFolder();
     QDir().mkpath(PrefsFolder);  // a failure shows later, when the settings file is read or written
     PrefFile = PrefsFolder + PreferencesFileName;
 

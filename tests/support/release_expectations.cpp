@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 #include <initializer_list>
 #include <utility>
 
+#include "support/bundle_fixture.h"
 #include "ui/main_window/main_window.h"
 
 namespace expected {
@@ -42,6 +44,19 @@ QString ReleaseNotesPage(const QString& updateSource, const QString& nickName) {
 Controls ControlStates(const MW& mw) {
     return {mw.PBChangeMainUrl->isEnabled(), mw.EFFolderName->isEnabled(), mw.PBUpdate->isEnabled(),
             mw.PBSave->isEnabled()};
+}
+
+bool SignatureVerifies(const QString& archive, const QString& signatureBase64, const QString& publicKey,
+                       const QString& workFolder) {
+    fixture::WriteFile(workFolder + "signature.der", QByteArray::fromBase64(signatureBase64.toLatin1()));
+    QProcess digest;
+    digest.start("openssl", {"dgst", "-sha1", "-binary", archive});
+    if (!digest.waitForFinished(-1) || digest.exitCode() != 0) return false;
+    fixture::WriteFile(workFolder + "digest.bin", digest.readAllStandardOutput());
+    QProcess verify;
+    verify.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature",
+                             workFolder + "signature.der", workFolder + "digest.bin"});
+    return verify.waitForFinished(-1) && verify.exitCode() == 0;
 }
 
 }  // namespace expected

@@ -22,4 +22,9 @@ struct Controls {
 };
 Controls ControlStates(const MW& mw);
 
+// Checks the signature with the openssl command, independently of the program's own check: DSA over
+// the SHA-1 digest of the archive. workFolder receives the command's files.
+bool SignatureVerifies(const QString& archive, const QString& signatureBase64, const QString& publicKey,
+                       const QString& workFolder);
+
 }  // namespace expected

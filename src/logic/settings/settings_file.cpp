@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <algorithm>
@@ -129,5 +130,11 @@ ReadValues Parse(const QByteArray& bytes) {
     if (read.version >= 3) read.automatic = IsTrue(in.readLine());
     return read;
 }
+
+QString DefaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quillmarch/";
+}
+
+QString DefaultFilePath() { return DefaultFolder() + kFileName; }
 
 }  // namespace settings

@@ -27,6 +27,11 @@ struct Values {
     bool automatic = false;
 };
 
+// The user's settings file: "Quillmarch/MacPrefsFeedsmith_IIA.txt" in the configuration folder.
+inline const QString kFileName = QStringLiteral("MacPrefsFeedsmith_IIA.txt");
+QString DefaultFolder();  // ending with "/"
+QString DefaultFilePath();
+
 QByteArray Format(const Values& values);
 
 // What a reading found. Values that the file's version does not hold are absent.

@@ -8,6 +8,7 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/dsa_keys.h"
+#include "logic/release/release_steps.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
@@ -16,18 +17,11 @@
 #include "ui/program_control.h"
 #include "ui/text_area.h"
 #include "util/file_copy.h"
-#include "util/text_functions.h"
 
 namespace {
 
 using Brisvane_II_Module::Hint;
 using Brisvane_II_Module::HintText;
-
-struct DictionaryFlags {
-    bool isApplication = false;
-    bool hasFeedKey = false;
-    bool hasKeyFileKey = false;
-};
 
 // The key script of the framework's 1.x releases makes no keys with current OpenSSL versions and says
 // why only on its standard error: the user may have the pair made here instead. True when it was made.
@@ -74,31 +68,16 @@ void MW::PBOpenApp_Action() {
     SparkleModule::AppAbsolutePath = bundle::ReleaseFolderOf(AppFolderItem);
     AddText(HintText(Hint::AnalysePlist), false);
 
-    QString plistProblem;
-    const std::optional<bundle::InfoPlist> info = bundle::ReadInfoPlist(AppFolderItem, &plistProblem);
-    DictionaryFlags flags;
-    if (info) {
-        for (const auto& [key, value] : info->entries) {
-            if (text::SameText(key, "CFBundlePackageType") && text::SameText(value, "APPL")) {
-                flags.isApplication = true;
-            } else if (text::SameText(key, "CFBundleVersion")) {
-                Version = bundle::VersionFromBundleVersion(value);
-            } else if (text::SameText(key, "SUFeedURL")) {
-                flags.hasFeedKey = true;
-            } else if (text::SameText(key, "SUPublicDSAKeyFile")) {
-                flags.hasKeyFileKey = true;
-            }
-        }
-    }
+    const release::BundleFacts facts = release::InspectBundle(AppFolderItem);
+    if (facts.hasVersion) Version = facts.version;
     AddText(StrDone, false);
 
     const QString displayName = bundle::DisplayName(AppFolderItem);
-    if (plistProblem.isEmpty()) plistProblem = bundle::NameProblem(displayName);
-    if (!plistProblem.isEmpty()) {
-        platform::ShowMessage(plistProblem, {}, platform::MessageIcon::kCaution);
+    if (!facts.problem.isEmpty()) {
+        platform::ShowMessage(facts.problem, {}, platform::MessageIcon::kCaution);
         return;
     }
-    if (!flags.isApplication) {
+    if (!facts.isApplication) {
         platform::ShowMessage(displayName + TamselBasic::StrNotAnApp);
         return;
     }
@@ -108,17 +87,13 @@ void MW::PBOpenApp_Action() {
     PBChangeMainUrl->setEnabled(true);
     PBSave->setEnabled(true);
 
-    FolderPLIST = AppFolderItem + "Contents/Info.plist";
-    if (info && QFileInfo::exists(FolderPLIST)) {
-        QString plistText = info->text;
-        PrgName = bundle::ProgramName(displayName);
-        PrgNameSS = PrgName;
-        PrgNameSS.replace(' ', '_');
+    FolderPLIST = facts.infoPlistPath;
+    if (facts.readable && facts.hasInfoPlistFile) {
+        PrgName = facts.prgName;
+        PrgNameSS = facts.prgNameSS;
         STNameVersion->setText(PrgName + " Version " + Version);
         EFFolderName->setText(PrgNameSS);
-        if (flags.hasFeedKey) plistText = bundle::RemoveEntry(plistText, "SUFeedURL");
-        if (flags.hasKeyFileKey) plistText = bundle::RemoveEntry(plistText, "SUPublicDSAKeyFile");
-        EditField2->SetText(plistText);
+        EditField2->SetText(facts.plistText);
 
         EditField1->SetText(EditField2->Text());
         SetUpInfoPLIST();
@@ -155,8 +130,7 @@ void MW::PBOpenApp_Action() {
     AddText(Brisvane_II_Module::StrCheckVersion, true);
     WAskVersions& versions = WAskVersions::Instance();
     platform::UI().ShowModal(versions);
-    AllVersions = "Linux version:" + versions.TFLinux->text() + "/" + "Mac version:" + Version +
-                  "/Windows version:" + versions.TFWindows->text();
+    AllVersions = release::AllVersionsText(versions.TFLinux->text(), Version, versions.TFWindows->text());
     AddText(HintText(Hint::CheckAndSave), true);
 }
 

@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-#include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_steps.h"
 #include "logic/release/release_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
@@ -31,12 +31,11 @@ void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
 void MakeFirstFeed(MW& mw) {
     using Brisvane_II_Module::StrDone;
     mw.AddText(HintText(Hint::SparkleVersion), true);
-    mw.AddText(HintText(Hint::CreateFile) + mw.PrgNameSS + "_" + mw.Version + ".zip:", false);
+    mw.AddText(HintText(Hint::CreateFile) + release::ArchiveFileName(mw.PrgNameSS, mw.Version) + ":", false);
     mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
     if (mw.LLLLLLChange.isEmpty()) {
-        QString message = SparkleModule::StrErrorInCompression;
-        if (!mw.ArchiveFailure.isEmpty()) message += text::kLineEnd + mw.ArchiveFailure;
-        platform::ShowMessage(message, {}, platform::MessageIcon::kCaution);
+        platform::ShowMessage(release::ArchiveFailedText(mw.ArchiveFailure), {},
+                              platform::MessageIcon::kCaution);
         mw.gEdit = Stage::InfoPlist;
         RedrawReport();
         return;
@@ -77,19 +76,9 @@ void MW::SetUpInfoPLIST() {
     STURLPath->setText(ZZZZZZChange);
 
     switch (gEdit) {
-        case Stage::InfoPlist: {
-            const QString feedAddress = YYYYYYChange;
-            QString text =
-                bundle::InsertSparkleEntries(EditField2->Text(), TamselBasic::StrPlistKey, feedAddress);
-            // The insertion works on the text; where its layout misleads it (an entry commented out, a
-            // "<dict >"), the parsed dictionary is edited instead.
-            if (!text.isEmpty() && !bundle::HasSparkleEntries(text, feedAddress)) {
-                const QString rebuilt = bundle::RebuiltWithSparkleEntries(EditField2->Text(), feedAddress);
-                if (bundle::HasSparkleEntries(rebuilt, feedAddress)) text = rebuilt;
-            }
-            EditField1->SetText(text);
+        case Stage::InfoPlist:
+            EditField1->SetText(release::ReleaseInfoPlist(EditField2->Text(), YYYYYYChange));
             break;
-        }
         case Stage::FirstFeed:
         case Stage::SecondFeed:
         case Stage::ReleaseNotes: GenerateReleaseText(); break;

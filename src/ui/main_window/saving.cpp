@@ -4,6 +4,7 @@
 
 #include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_steps.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/root_urls.h"
 #include "platform/user_interaction.h"
@@ -58,7 +59,7 @@ void MW::PBSave_Action() {
             break;
         }
         case Stage::FirstFeed: {
-            const QString path = ReleaseFile("X" + PrgNameSS + ".xml");
+            const QString path = ReleaseFile(release::FirstFeedFileName(PrgNameSS));
             if (path.isEmpty()) return;
             WriteReviewedText(*this, path);  // a feed that failed can be saved by hand; the release goes on
             gEdit = Stage::SecondFeed;
@@ -67,7 +68,7 @@ void MW::PBSave_Action() {
             break;
         }
         case Stage::SecondFeed: {
-            const QString path = ReleaseFile(PrgNameSS + ".xml");
+            const QString path = ReleaseFile(release::SecondFeedFileName(PrgNameSS));
             if (path.isEmpty()) return;
             WriteReviewedText(*this, path);
             gEdit = Stage::ReleaseNotes;
@@ -77,7 +78,7 @@ void MW::PBSave_Action() {
             break;
         }
         case Stage::ReleaseNotes: {
-            const QString path = ReleaseFile("Description" + PrgNameSS + ".html");
+            const QString path = ReleaseFile(release::ReleaseNotesFileName(PrgNameSS));
             if (path.isEmpty()) return;
             PBUpdate->setEnabled(false);
             // After a failure the page stays under review in this stage, so that Save tries it again

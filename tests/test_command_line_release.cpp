@@ -1,0 +1,413 @@
+// The release from the command line: the same files as the four Saves of the windows, and a clear
+// refusal with a non-zero status when the command line, the bundle or the signature is wrong.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "app/app.h"
+#include "cli/command_line.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/archive.h"
+#include "logic/release/dsa_keys.h"
+#include "logic/release/release_steps.h"
+#include "logic/release/signing_texts.h"
+#include "logic/settings/settings_file.h"
+#include "support/bundle_fixture.h"
+#include "support/qt_printers.h"
+#include "support/release_expectations.h"
+#include "support/scripted_user_interaction.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/version_numbers_dialog.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Outcome RunCommandLine(const QStringList& arguments) {
+    Outcome outcome;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    outcome.status = cli::Run(arguments, out, err);
+    return outcome;
+}
+
+QString SignatureIn(const QByteArray& feed) {
+    return QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(QString::fromUtf8(feed)).captured(1);
+}
+
+// The files of a release, as bytes.
+struct ReleaseFiles {
+    QByteArray infoPlist, archive, firstFeed, secondFeed, notes;
+};
+
+class CommandLineRelease : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TamselBasic::Langage = 0;
+        TamselBasic::SetLangage();
+        root_ = temporary_.path() + "/";
+        apps_ = root_ + "Releases/";
+        sparkle_ = fixture::MakeSparkleCocoa(root_ + "Tools/");
+        spec_.name = "My App.app";
+        spec_.bundleVersion = "1.2.0";
+        bundle_ = fixture::MakeBundle(apps_, spec_);
+        settingsFile_ = root_ + "settings.txt";
+    }
+
+    // A settings file whose root in use is "mySite/", nicknamed "Actual site", and which knows the
+    // Sparkle folder, as the windows leave it.
+    void WriteSettings(int language = 0) {
+        settings::Values values;
+        values.langage = language;
+        values.roots.RootAdr = {"elsewhere/", "mySite/"};
+        values.roots.NickName = {"Other site", "Actual site"};
+        values.roots.SelectedRoot = 1;
+        values.sparkleFolderKnown = true;
+        values.sparkleFolderPath = sparkle_.framework;
+        fixture::WriteFile(settingsFile_, settings::Format(values));
+    }
+
+    // The bundle as the windows' open step leaves it: real keys and the public key in its resources.
+    void PrepareBundle() {
+        ASSERT_TRUE(fixture::GenerateRealKeys(sparkle_));
+        fixture::WriteFile(bundle_ + "Contents/Resources/dsa_pub.pem",
+                           fixture::ReadFile(sparkle_.folder + "dsa_pub.pem"));
+    }
+
+    // The whole windowed release of the bundle into the folder "MyApp" under "mySite/".
+    void ReleaseInTheWindows() {
+        TamselBasic::StrBBB = "mySite/";
+        TamselBasic::ServerNickName = "Actual site";
+        TamselBasic::SparkleFolderItemIsKnown = true;
+        TamselBasic::SparkleFolderPath = sparkle_.framework;
+        App::Instance().PrefFile = root_ + "window-settings.txt";
+        MW& mw = MW::Instance();
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(bundle_)
+            .AnswerMessage(platform::kOKPressed)
+            .OnModal("WAskVersions", [](QDialog& dialog) {
+                auto& versions = static_cast<WAskVersions&>(dialog);
+                versions.TFLinux->setText("1.2.1");
+                versions.TFWindows->setText("1.1.9");
+                versions.PBOk->click();
+            });
+        mw.PBOpenApp_Action();
+        ASSERT_EQ(mw.gEdit, 1);
+        mw.EFFolderName->setText("MyApp");
+        mw.PBUpdate_Action();
+        ui.messages.clear();
+        mw.PBSave_Action();
+        mw.PBSave_Action();
+        mw.PBSave_Action();
+        ui.AnswerMessage(platform::kOKPressed);
+        mw.PBSave_Action();
+        ASSERT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});
+        ASSERT_TRUE(ui.ScriptDone());
+    }
+
+    ReleaseFiles ReadRelease() const {
+        return {fixture::ReadFile(bundle_ + "Contents/Info.plist"),
+                fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), fixture::ReadFile(apps_ + "XMy_App.xml"),
+                fixture::ReadFile(apps_ + "My_App.xml"), fixture::ReadFile(apps_ + "DescriptionMy_App.html")};
+    }
+
+    void RemoveReleaseFiles() const {
+        for (const char* name : {"My_App_1.2.0.zip", "XMy_App.xml", "My_App.xml", "DescriptionMy_App.html"})
+            ASSERT_TRUE(QFile::remove(apps_ + name)) << name;
+    }
+
+    bool AnyFeedWritten() const {
+        return QFileInfo::exists(apps_ + "XMy_App.xml") || QFileInfo::exists(apps_ + "My_App.xml") ||
+               QFileInfo::exists(apps_ + "DescriptionMy_App.html");
+    }
+
+    QTemporaryDir temporary_;
+    QString root_;
+    QString apps_;
+    QString bundle_;
+    QString settingsFile_;
+    fixture::BundleSpec spec_;
+    fixture::SparkleFolder sparkle_;
+};
+
+TEST_F(CommandLineRelease, WritesTheFilesOfTheFourSaves) {
+    // The root, its nickname and the Sparkle folder come from the settings file, or from the options.
+    const QStringList common = {"release",         bundle_,      "--folder",          "MyApp",
+                                "--version-linux", "1.2.1",      "--version-windows", "1.1.9",
+                                "--settings",      settingsFile_};
+    const QStringList byOptions = {"--root",      "mySite/",   "--nickname",
+                                   "Actual site", "--sparkle", sparkle_.folder};
+    for (const bool fromOptions : {false, true}) {
+        SCOPED_TRACE(fromOptions ? "options" : "settings file");
+        QTemporaryDir run;
+        root_ = run.path() + "/";
+        apps_ = root_ + "Releases/";
+        sparkle_ = fixture::MakeSparkleCocoa(root_ + "Tools/");
+        bundle_ = fixture::MakeBundle(apps_, spec_);
+        settingsFile_ = root_ + "settings.txt";
+        PrepareBundle();
+        if (fromOptions) {
+            fixture::WriteFile(settingsFile_, "");  // neither a root nor a Sparkle folder in it
+        } else {
+            WriteSettings();
+        }
+
+        ReleaseInTheWindows();
+        const ReleaseFiles windowed = ReadRelease();
+        RemoveReleaseFiles();
+
+        QStringList arguments = common;
+        arguments[1] = bundle_;
+        arguments[arguments.indexOf("--settings") + 1] = settingsFile_;
+        if (fromOptions) {
+            arguments += byOptions;
+            arguments[arguments.indexOf("--sparkle") + 1] = sparkle_.folder;
+        }
+        const Outcome outcome = RunCommandLine(arguments);
+        ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains("The release is ready in " + apps_)) << outcome.err.toStdString();
+        // The windows saved the same Info.plist: the bundle is left as it is.
+        EXPECT_TRUE(outcome.err.contains("Unchanged: " + bundle_ + "Contents/Info.plist"));
+        const ReleaseFiles released = ReadRelease();
+
+        EXPECT_EQ(released.infoPlist, windowed.infoPlist);
+        EXPECT_TRUE(windowed.infoPlist.contains("<string>https://mySite/MyApp/XMy_App.xml</string>"));
+        ASSERT_FALSE(released.archive.isEmpty());
+        EXPECT_TRUE(released.archive == windowed.archive) << "the archives differ";
+        EXPECT_EQ(released.secondFeed, windowed.secondFeed);
+        EXPECT_EQ(released.notes, windowed.notes);
+        EXPECT_EQ(released.notes, expected::ReleaseNotesPage("Source of the update", "Actual site")
+                                      .replace(expected::kAllVersions,
+                                               "Linux version:1.2.1/Mac version:1.2.0/Windows version:1.1.9")
+                                      .toUtf8());
+
+        // DSA signatures differ from one signing to the next: apart from it the feeds are the same,
+        // and both signatures verify with the application's key.
+        const QString windowedSignature = SignatureIn(windowed.firstFeed);
+        const QString signature = SignatureIn(released.firstFeed);
+        ASSERT_FALSE(signature.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(released.firstFeed).replace(signature, "SIGNATURE"),
+                  QString::fromUtf8(windowed.firstFeed).replace(windowedSignature, "SIGNATURE"));
+        const QString publicKey = bundle_ + "Contents/Resources/dsa_pub.pem";
+        EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", signature, publicKey, root_));
+        EXPECT_TRUE(
+            expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", windowedSignature, publicKey, root_));
+    }
+}
+
+TEST_F(CommandLineRelease, ABundleNotYetPatchedGetsItsFeedEntriesAndADryRunWritesNothing) {
+    PrepareBundle();
+    WriteSettings();
+    const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
+
+    const Outcome dry = RunCommandLine({"release", bundle_, "--settings", settingsFile_, "--dry-run"});
+    ASSERT_EQ(dry.status, cli::kSuccess) << dry.err.toStdString();
+    for (const char* name : {"My App.app/Contents/Info.plist", "My_App_1.2.0.zip", "XMy_App.xml",
+                             "My_App.xml", "DescriptionMy_App.html"}) {
+        EXPECT_TRUE(dry.out.contains("Would write " + apps_ + name)) << name;
+    }
+    EXPECT_TRUE(dry.out.contains("<string>https://mySite/My_App/XMy_App.xml</string>"));
+    // The feeds' carriage returns are shown as line ends that a terminal keeps apart.
+    EXPECT_FALSE(dry.out.contains('\r'));
+    EXPECT_TRUE(dry.out.contains("<?xml version=\"1.0\" encoding=\"utf-8\"?> \n<rss version=\"2.0\""));
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
+    EXPECT_FALSE(QFileInfo::exists(apps_ + "My_App_1.2.0.zip"));
+    EXPECT_FALSE(AnyFeedWritten());
+
+    // Without --folder the release folder is named after the program, as in the windows.
+    const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+    ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+    EXPECT_TRUE(fixture::ReadFile(bundle_ + "Contents/Info.plist")
+                    .contains("<key>SUFeedURL</key>\n   <string>https://mySite/My_App/XMy_App.xml</string>"));
+    EXPECT_TRUE(fixture::ReadFile(apps_ + "My_App.xml").contains("https://mySite/My_App/My_App_1.2.0.zip"));
+    EXPECT_TRUE(fixture::ReadFile(apps_ + "DescriptionMy_App.html")
+                    .contains("Linux version:1.2.0/Mac version:1.2.0/Windows version:1.2.0"));
+}
+
+TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
+    const QString document = fixture::MakeDocument(root_);
+    fixture::SparkleFolder marked = fixture::MakeSparkleCocoa(root_ + "Marked/", {.privateKey = true});
+    const QString unprepared = bundle_;  // no public key in its resources
+    WriteSettings();
+    const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int status;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no bundle",
+         {"release", "--language", "en"},
+         cli::kUsage,
+         "Name the application bundle to release (see --help)."},
+        {"unknown option",
+         {"release", bundle_, "--bogus", "--language", "en"},
+         cli::kUsage,
+         "Unknown option: --bogus (see --help)."},
+        {"option without its value",
+         {"release", bundle_, "--language", "en", "--folder"},
+         cli::kUsage,
+         "The option --folder needs a value."},
+        {"option where its value should be",
+         {"release", bundle_, "--folder", "--language", "en"},
+         cli::kUsage,
+         "The option --folder needs a value."},
+        {"two bundles",
+         {"release", bundle_, bundle_, "--language", "en"},
+         cli::kUsage,
+         "Unexpected argument: " + bundle_ + " (one bundle at a time)."},
+        {"unknown language",
+         {"release", bundle_, "--language", "xx"},
+         cli::kUsage,
+         "Unknown language: xx (en, fr or de)."},
+        {"in French",
+         {"release", bundle_, "--bogus", "--language", "fr"},
+         cli::kUsage,
+         QString::fromUtf8("Option inconnue : --bogus (voir --help).")},
+        {"missing settings file",
+         {"release", bundle_, "--settings", root_ + "none.txt", "--language", "en"},
+         cli::kFailure,
+         "The settings file " + root_ + "none.txt cannot be read."},
+        {"no such bundle",
+         {"release", root_ + "Gone.app", "--settings", settingsFile_},
+         cli::kFailure,
+         root_ + "Gone.app does not exist."},
+        {"a document",
+         {"release", document, "--settings", settingsFile_},
+         cli::kFailure,
+         document + " is not an application..."},
+        {"no Sparkle folder",
+         {"release", bundle_, "--settings", settingsFile_, "--sparkle", root_},
+         cli::kFailure,
+         "The Sparkle.framework folder is not known: name it with --sparkle, or choose it once in the "
+         "windows."},
+        {"no private key",
+         {"release", bundle_, "--settings", settingsFile_},
+         cli::kFailure,
+         "The folder " + sparkle_.folder + " lacks sign_update.rb or the private key dsa_priv.pem."},
+        {"not prepared",
+         {"release", unprepared, "--settings", settingsFile_, "--sparkle", marked.framework},
+         cli::kFailure,
+         unprepared + " is not prepared for updates: its resources lack the public key dsa_pub.pem. Open it "
+                      "once with Feedsmith_II's windows."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = RunCommandLine(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.message + "\n");
+        EXPECT_TRUE(outcome.out.isEmpty());
+    }
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
+    EXPECT_FALSE(QFileInfo::exists(apps_ + "My App.app.zip"));
+    EXPECT_FALSE(QFileInfo::exists(apps_ + "My_App_1.2.0.zip"));
+    EXPECT_FALSE(AnyFeedWritten());
+}
+
+TEST_F(CommandLineRelease, AScriptWithoutAGoodSignatureIsStoodInForByTheProgramAsInTheWindows) {
+    PrepareBundle();
+    WriteSettings();
+    struct Case {
+        const char* what;
+        QByteArray script;  // the Sparkle folder's sign_update.rb
+        QString said;       // what the script's run adds to the messages
+    };
+    const Case cases[] = {
+        {"the script fails", "$stderr.puts 'no key'\nexit 3\n",
+         "The signing script failed (exit status 3).\nno key\n"},
+        {"the script prints an empty line", "puts ''\n", ""},
+        // A valid signature, but of another file with another key.
+        {"a signature of something else",
+         "puts 'MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ=='\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::WriteFile(sparkle_.folder + "sign_update.rb", c.script, 0755);
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains("Creating signature:\n" + c.said +
+                                         release::SignedInProcessText(0).trimmed() + "\n"))
+            << outcome.err.toStdString();
+        const QString signature = SignatureIn(fixture::ReadFile(apps_ + "XMy_App.xml"));
+        EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", signature,
+                                                bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+        // The copy beside the bundle is always the Sparkle folder's own script.
+        EXPECT_EQ(fixture::ReadFile(apps_ + "sign_update.rb"), c.script);
+        RemoveReleaseFiles();
+    }
+}
+
+TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBeforeTheFeeds) {
+    PrepareBundle();
+    WriteSettings();
+    const QString failed = "The release is not complete; the feeds have not been written.\n";
+    {
+        SCOPED_TRACE("the private key is not the application's");
+        QTemporaryDir other;
+        ASSERT_TRUE(release::WriteDsaKeyPair(other.path() + "/").written);
+        fixture::WriteFile(sparkle_.folder + "dsa_priv.pem",
+                           fixture::ReadFile(other.path() + "/dsa_priv.pem"));
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        EXPECT_EQ(outcome.status, cli::kFailure);
+        EXPECT_TRUE(outcome.err.endsWith(release::NotCorrectlySignedMessage() + "\n" + failed))
+            << outcome.err.toStdString();
+        EXPECT_FALSE(AnyFeedWritten());
+    }
+    {
+        SCOPED_TRACE("the private key cannot sign");
+        fixture::WriteFile(sparkle_.folder + "dsa_priv.pem", "not a key");
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        EXPECT_EQ(outcome.status, cli::kFailure);
+        const QString problem = release::PrivateKeyProblemText(0, release::PrivateKeyProblem::kUnreadable,
+                                                               sparkle_.folder + "dsa_priv.pem");
+        EXPECT_TRUE(outcome.err.endsWith(problem + "\n" + failed)) << outcome.err.toStdString();
+        EXPECT_FALSE(AnyFeedWritten());
+    }
+    {
+        SCOPED_TRACE("the archiver fails");
+        fixture::WriteFile(apps_ + "My_App_1.2.0.zip", "the published archive");
+        release::DittoProgram = root_ + "ditto";
+        fixture::WriteFile(release::DittoProgram, "#!/bin/sh\necho 'disk on fire' >&2\nexit 1\n", 0755);
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        release::DittoProgram = "/usr/bin/ditto";
+        EXPECT_EQ(outcome.status, cli::kFailure);
+        EXPECT_TRUE(outcome.err.endsWith(
+            release::ArchiveFailedText("The archiving tool failed (exit status 1): disk on fire") + "\n" +
+            failed))
+            << outcome.err.toStdString();
+        EXPECT_EQ(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
+        EXPECT_FALSE(AnyFeedWritten());
+    }
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutARelease) {
+    const Outcome version = RunCommandLine({"--version"});
+    EXPECT_EQ(version.status, cli::kSuccess);
+    EXPECT_EQ(version.out, "Feedsmith_II 1.0.0 (Build 1)\n");
+    const Outcome help = RunCommandLine({"--help", "--language", "de"});
+    EXPECT_EQ(help.status, cli::kSuccess);
+    EXPECT_TRUE(help.out.startsWith("Aufruf: Feedsmith_II [--help | --version]")) << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty());
+
+    EXPECT_TRUE(cli::WantsCommandLine({"release", "x.app"}));
+    EXPECT_TRUE(cli::WantsCommandLine({"--version"}));
+    EXPECT_TRUE(cli::WantsCommandLine({"--language", "fr", "--help"}));
+    EXPECT_TRUE(cli::WantsCommandLine({"--settings=my.txt"}));  // a release without its word: usage
+    // The windows keep Qt's own options.
+    EXPECT_FALSE(cli::WantsCommandLine({}));
+    EXPECT_FALSE(cli::WantsCommandLine({"-platform", "offscreen"}));
+}
+
+}  // namespace
