@@ -7,7 +7,7 @@ namespace catalogue {
 bool IsLanguage(int code) { return code >= 0 && code < kLanguageCount; }
 
 QString Text(const Texts& texts, int language) {
-    QString text = QString::fromUtf8(texts.at(static_cast<size_t>(language)));
+    QString text = QString::fromUtf8(texts[static_cast<size_t>(IsLanguage(language) ? language : kEnglish)]);
     text.replace(QChar(0x23CE), text::kLineEnd);
     return text;
 }

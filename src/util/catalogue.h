@@ -24,7 +24,7 @@ struct Entry {
 
 bool IsLanguage(int code);
 
-// The text of a row in one language (a language code from 0 to 2).
+// The text of a row in one language; English for a code outside 0 to 2.
 QString Text(const Texts& texts, int language);
 
 // Sets every global of the table to its text in the language.

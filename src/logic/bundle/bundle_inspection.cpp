@@ -38,19 +38,19 @@ struct FreeDeleter {
 using CString = std::unique_ptr<char, FreeDeleter>;
 
 // By language: 0 English, 1 French, 2 German.
-const char* const kTooLargeText[] = {
+const catalogue::Texts kTooLargeText = {
     "The file \"%1\" is too large for an Info.plist (more than 8 MB).",
     "Le fichier « %1 » est trop grand pour un Info.plist (plus de 8 Mo).",
     "Die Datei „%1“ ist zu groß für eine Info.plist (mehr als 8 MB).",
 };
 
-const char* const kTooComplexText[] = {
+const catalogue::Texts kTooComplexText = {
     "The file \"%1\" is nested too deeply or holds too many elements for an Info.plist.",
     "Le fichier « %1 » est trop profondément imbriqué ou contient trop d'éléments pour un Info.plist.",
     "Die Datei „%1“ ist zu tief verschachtelt oder enthält zu viele Elemente für eine Info.plist.",
 };
 
-const char* const kUnwritableText[] = {
+const catalogue::Texts kUnwritableText = {
     "The file \"%1\" holds a control character that an XML property list cannot carry: it cannot be "
     "shown or saved as text.",
     "Le fichier « %1 » contient un caractère de contrôle qu'une liste de propriétés XML ne peut pas "
@@ -59,13 +59,13 @@ const char* const kUnwritableText[] = {
     "nicht als Text angezeigt oder gespeichert werden.",
 };
 
-const char* const kUnreadableEncodingText[] = {
+const catalogue::Texts kUnreadableEncodingText = {
     "The file \"%1\" cannot be read as %2, the encoding it declares.",
     "Le fichier « %1 » ne peut pas être lu comme %2, l'encodage qu'il déclare.",
     "Die Datei „%1“ kann nicht als %2 gelesen werden, die Kodierung, die sie angibt.",
 };
 
-const char* const kSparkleEntriesMissingText[] = {
+const catalogue::Texts kSparkleEntriesMissingText = {
     "This Info.plist text is not saved: as Sparkle reads it, it must hold exactly one SUFeedURL entry "
     "with the feed address and one SUPublicDSAKeyFile entry. Press Update to have them set again.",
     "Ce texte d'Info.plist n'est pas enregistré : tel que Sparkle le lit, il doit contenir exactement une "
@@ -76,7 +76,7 @@ const char* const kSparkleEntriesMissingText[] = {
     "Sie auf Aktualisieren, um sie neu setzen zu lassen.",
 };
 
-const char* const kLineBreakInNameText[] = {
+const catalogue::Texts kLineBreakInNameText = {
     "The name of \"%1\" holds a line break: it cannot be used in the addresses of a release. Rename the "
     "application first.",
     "Le nom de « %1 » contient un saut de ligne : il ne peut pas servir dans les adresses d'une "
@@ -85,13 +85,8 @@ const char* const kLineBreakInNameText[] = {
     "stehen. Benennen Sie das Programm zuerst um.",
 };
 
-QString InLanguage(const char* const (&texts)[3]) {
-    const int language = TamselBasic::Langage;
-    return QString::fromUtf8(texts[language >= 0 && language < 3 ? language : 0]);
-}
-
-void Report(QString* problem, const char* const (&texts)[3], const QString& path) {
-    if (problem != nullptr) *problem = InLanguage(texts).arg(path);
+void Report(QString* problem, const catalogue::Texts& texts, const QString& path) {
+    if (problem != nullptr) *problem = TamselBasic::InLanguage(texts).arg(path);
 }
 
 // Read with its length: a string may hold U+0000, which the library's copying getter asserts on.
@@ -178,7 +173,8 @@ std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path,
         QString encoding;
         xml = DecodeXmlText(raw, &encoding);
         if (!xml) {
-            if (problem != nullptr) *problem = InLanguage(kUnreadableEncodingText).arg(path, encoding);
+            if (problem != nullptr)
+                *problem = TamselBasic::InLanguage(kUnreadableEncodingText).arg(path, encoding);
             return std::nullopt;
         }
         if (!xml->convertedFrom.isEmpty()) {
@@ -230,7 +226,7 @@ QString NameProblem(const QString& displayName) {
     if (!displayName.contains('\n') && !displayName.contains('\r')) return {};
     QString shown = displayName;
     shown.replace('\n', ' ').replace('\r', ' ');
-    return InLanguage(kLineBreakInNameText).arg(shown);
+    return TamselBasic::InLanguage(kLineBreakInNameText).arg(shown);
 }
 
 QString VersionFromBundleVersion(const QString& bundleVersion) {
@@ -291,7 +287,7 @@ QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, co
     return text::ReplaceFirst(text, "<dict>", insertion);
 }
 
-QString SparkleEntriesMissingMessage() { return InLanguage(kSparkleEntriesMissingText); }
+QString SparkleEntriesMissingMessage() { return TamselBasic::InLanguage(kSparkleEntriesMissingText); }
 
 bool HasSparkleEntries(const QString& text, const QString& feedAddress) {
     QXmlStreamReader reader(text);

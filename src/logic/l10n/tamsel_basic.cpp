@@ -180,6 +180,8 @@ void SetLangage() {
     l10n::LanguageEvents::Instance().NotifyLanguageApplied();
 }
 
+QString InLanguage(const catalogue::Texts& texts) { return catalogue::Text(texts, Langage); }
+
 QString Caption(const QString& name) {
     if (!catalogue::IsLanguage(g_languageInForce)) return {};
     if (name == QLatin1String("AideApropos")) return AboutDlgTitle + " " + kProgramName + "...";

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "util/catalogue.h"
+
 // The program's shared state and its interface strings. Every string here is filled for the
 // language in force by SetLangage; windows and messages read them when they show them.
 namespace TamselBasic {
@@ -84,5 +86,8 @@ void SetLangage();
 // The caption of the window, menu, menu item or control of that name in the language in force; null when
 // no language is in force or the name has no caption here.
 QString Caption(const QString& name);
+
+// A row of texts in the three languages, in the language in force.
+QString InLanguage(const catalogue::Texts& texts);
 
 }  // namespace TamselBasic

@@ -19,13 +19,13 @@
 namespace {
 
 // By language: 0 English, 1 French, 2 German.
-const char* const kArchivingText[] = {
+const catalogue::Texts kArchivingText = {
     "Archiving the application…",
     "Archivage de l'application…",
     "Archivierung des Programms…",
 };
 
-const char* const kNotSignedText[] = {
+const catalogue::Texts kNotSignedText = {
     "The archive is not correctly signed: its signature does not match the public key \"dsa_pub.pem\" of "
     "the application. The application's users would refuse this update.",
     "L'archive n'est pas correctement signée : sa signature ne correspond pas à la clé publique "
@@ -34,54 +34,49 @@ const char* const kNotSignedText[] = {
     "„dsa_pub.pem“ des Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
 };
 
-const char* const kNoSpaceText[] = {
+const catalogue::Texts kNoSpaceText = {
     "There is not enough space left on the disk for the archive \"%1\".",
     "Il n'y a plus assez de place sur le disque pour l'archive « %1 ».",
     "Auf dem Datenträger ist nicht mehr genug Platz für das Archiv „%1“.",
 };
 
-const char* const kAccessDeniedText[] = {
+const catalogue::Texts kAccessDeniedText = {
     "Permission denied: \"%1\".",
     "Permission refusée : « %1 ».",
     "Zugriff verweigert: „%1“.",
 };
 
-const char* const kArchiveFailedText[] = {
+const catalogue::Texts kArchiveFailedText = {
     "The archive could not be made: %1",
     "L'archive n'a pas pu être créée : %1",
     "Das Archiv konnte nicht erstellt werden: %1",
 };
 
-const char* const kToolFailedText[] = {
+const catalogue::Texts kToolFailedText = {
     "The archiving tool failed (exit status %1): %2",
     "L'outil d'archivage a échoué (code de sortie %1) : %2",
     "Das Archivierungsprogramm ist fehlgeschlagen (Exit-Status %1): %2",
 };
 
-const char* const kRenameFailedText[] = {
+const catalogue::Texts kRenameFailedText = {
     "The archive could not be given its release name \"%1\".",
     "L'archive n'a pas pu recevoir son nom de publication « %1 ».",
     "Das Archiv konnte nicht in „%1“ umbenannt werden.",
 };
 
-const char* const kSkippedText[] = {
+const catalogue::Texts kSkippedText = {
     "These items of the application cannot go into an archive and were left out:",
     "Ces éléments de l'application ne peuvent pas entrer dans une archive et ont été omis :",
     "Diese Elemente des Programms können nicht in ein Archiv und wurden ausgelassen:",
 };
 
-const char* const kRawNamesText[] = {
+const catalogue::Texts kRawNamesText = {
     "These names are not valid UTF-8: they are archived as they are and may read differently once unpacked:",
     "Ces noms ne sont pas en UTF-8 valide : ils sont archivés tels quels et pourront se lire autrement une "
     "fois décompressés :",
     "Diese Namen sind kein gültiges UTF-8: Sie werden unverändert archiviert und können nach dem Entpacken "
     "anders lauten:",
 };
-
-QString InLanguage(const char* const (&texts)[3]) {
-    const int language = TamselBasic::Langage;
-    return QString::fromUtf8(texts[language >= 0 && language < 3 ? language : 0]);
-}
 
 QString WithoutTrailingSlash(const QString& path) {
     return path.size() > 1 && path.endsWith('/') ? path.chopped(1) : path;
@@ -92,7 +87,7 @@ QString WithoutTrailingSlash(const QString& path) {
 template <typename Task>
 auto WithProgress(Task task, const release::ArchiveProgress& progress) {
     platform::UserInteraction& ui = platform::UI();
-    ui.BeginProgress(InLanguage(kArchivingText));
+    ui.BeginProgress(TamselBasic::InLanguage(kArchivingText));
     auto running = std::async(std::launch::async, std::move(task));
     while (running.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         ui.SetProgress(static_cast<qint64>(progress.bytesDone.load()),
@@ -110,16 +105,16 @@ QString FailureMessage(const release::ArchiveResult& result) {
     switch (result.errorNumber) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return InLanguage(kNoSpaceText).arg(path);
+        case EFBIG: return TamselBasic::InLanguage(kNoSpaceText).arg(path);
         case EACCES:
-        case EPERM: return InLanguage(kAccessDeniedText).arg(path);
-        default: return InLanguage(kArchiveFailedText).arg(QString::fromStdString(result.error));
+        case EPERM: return TamselBasic::InLanguage(kAccessDeniedText).arg(path);
+        default: return TamselBasic::InLanguage(kArchiveFailedText).arg(QString::fromStdString(result.error));
     }
 }
 
-void ShowList(const char* const (&intro)[3], const std::vector<std::string>& paths) {
+void ShowList(const catalogue::Texts& intro, const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    QString text = InLanguage(intro);
+    QString text = TamselBasic::InLanguage(intro);
     for (const std::string& path : paths) text += text::kLineEnd + Decoded(path);
     platform::ShowMessage(text, {}, platform::MessageIcon::kCaution);
 }
@@ -130,7 +125,7 @@ namespace release {
 
 QString DittoProgram = QStringLiteral("/usr/bin/ditto");
 
-QString NotCorrectlySignedMessage() { return InLanguage(kNotSignedText); }
+QString NotCorrectlySignedMessage() { return TamselBasic::InLanguage(kNotSignedText); }
 
 QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& names, const QString& suffix) {
     return text::ReplaceFirst(text::ReplaceFirst(toolArchiveName, ".app", suffix), names.prgName,
@@ -156,7 +151,7 @@ ArchiveAttempt CompressBundle(const QString& bundleFolder) {
             WithProgress([command] { return platform::SystemShell().Run(command); }, progress);
         if (run.exitStatus != 0 || QFileInfo(temporary).size() == 0) {
             QFile::remove(temporary);
-            attempt.failure = InLanguage(kToolFailedText)
+            attempt.failure = TamselBasic::InLanguage(kToolFailedText)
                                   .arg(run.exitStatus)
                                   .arg(QString::fromLocal8Bit(run.standardError).trimmed());
             return attempt;
@@ -198,7 +193,7 @@ QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& name
     // rename() replaces the earlier release archive in one step: there is always one complete archive.
     if (!aName || (renamed != archivePath && std::rename(QFile::encodeName(archivePath).constData(),
                                                          QFile::encodeName(renamed).constData()) != 0)) {
-        if (failure != nullptr) *failure = InLanguage(kRenameFailedText).arg(newName);
+        if (failure != nullptr) *failure = TamselBasic::InLanguage(kRenameFailedText).arg(newName);
         return {};
     }
     return QString::number(QFileInfo(renamed).size());

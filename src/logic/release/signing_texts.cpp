@@ -1,21 +1,19 @@
 #include "logic/release/signing_texts.h"
 
+#include "util/catalogue.h"
+
 namespace release {
 
 namespace {
 
-using Texts = const char* const[3];
-
-QString InLanguage(const Texts& texts, int language) {
-    return QString::fromUtf8(texts[language >= 0 && language < 3 ? language : 0]);
-}
+using catalogue::Texts;
 
 // The last lines of a long output are the ones that tell what went wrong.
 QString ShortOutput(const QString& output, int language) {
     static const Texts kNoOutput = {"(no output)", "(aucune sortie)", "(keine Ausgabe)"};
     constexpr qsizetype kLongest = 1500;
     const QString text = output.trimmed();
-    if (text.isEmpty()) return InLanguage(kNoOutput, language);
+    if (text.isEmpty()) return catalogue::Text(kNoOutput, language);
     return text.size() > kLongest ? "…" + text.right(kLongest) : text;
 }
 
@@ -93,11 +91,11 @@ const Texts kSignedInProcess = {
 }  // namespace
 
 QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput) {
-    return InLanguage(kKeyPairOffer, language).arg(sparkleFolder, ShortOutput(scriptOutput, language));
+    return catalogue::Text(kKeyPairOffer, language).arg(sparkleFolder, ShortOutput(scriptOutput, language));
 }
 
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason) {
-    return InLanguage(kKeyPairNotWritten, language)
+    return catalogue::Text(kKeyPairNotWritten, language)
         .arg(file.isEmpty() ? QStringLiteral("OpenSSL") : file, reason);
 }
 
@@ -110,9 +108,10 @@ QString PrivateKeyProblemText(int language, PrivateKeyProblem problem, const QSt
         case PrivateKeyProblem::kEncrypted: texts = &kKeyEncrypted; break;
         case PrivateKeyProblem::kNotDsa: texts = &kKeyNotDsa; break;
     }
-    return InLanguage(*texts, language).arg(privateKeyPath) + InLanguage(kNoValidSignature, language);
+    return catalogue::Text(*texts, language).arg(privateKeyPath) +
+           catalogue::Text(kNoValidSignature, language);
 }
 
-QString SignedInProcessText(int language) { return InLanguage(kSignedInProcess, language); }
+QString SignedInProcessText(int language) { return catalogue::Text(kSignedInProcess, language); }
 
 }  // namespace release
