@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "logic/release/deflate_join.h"
@@ -35,8 +36,8 @@ constexpr std::uint64_t kPieceSize = 4u << 20;
 // other threads busy meanwhile; the limit shrinks with more threads, so that memory stays bounded.
 constexpr std::uint64_t kMaxWholeFile = 32u << 20;
 constexpr std::uint64_t kWholeFilesMemory = 128u << 20;
-// The bytes of the pieces taken by the threads and not yet written stay under a budget of at least this
-// much and of two pieces a thread; with this many threads memory stays well under 256 MB.
+// The memory of the work in flight stays under a budget of at least this much, of two pieces a thread
+// and of twice the largest piece; with this many threads memory stays well under 256 MB.
 constexpr std::uint64_t kMinBudget = 32u << 20;
 constexpr unsigned kMaxThreads = 8;
 // Small files are handed out together, up to this many bytes, so that a bundle of thousands of tiny
@@ -263,16 +264,23 @@ struct Compressor {
 
     bool Ready() const { return deflater != nullptr && sampler != nullptr; }
 
-    // Buffers kept from piece to piece and never cleared: filling fresh zeroed buffers for every piece
-    // cost as much as reading it.
-    std::uint8_t* Input(std::size_t size) { return Reserve(input_, inputSize_, size); }
+    // Buffers kept from piece to piece and not cleared again: filling fresh zeroed buffers for every
+    // piece cost as much as reading it.
+    std::uint8_t* Input(std::size_t size) {
+        if (input_.size() < size) input_.resize(size);
+        return input_.data();
+    }
     std::uint8_t* Output(std::size_t size) { return Reserve(output_, outputSize_, size); }
+    // The first bytes of the input as a result of their own: the buffer itself when it is not much
+    // larger, which spares a copy of data that is stored as it is.
+    std::vector<std::uint8_t> InputAsResult(std::size_t size) {
+        if (input_.capacity() > 2 * size + (64u << 10)) return {input_.begin(), input_.begin() + size};
+        input_.resize(size);
+        return std::exchange(input_, {});
+    }
     // Gives back what a whole large file needed, so that memory stays bounded by the usual pieces.
     void Trim() {
-        if (inputSize_ > kPieceSize) {
-            input_.reset();
-            inputSize_ = 0;
-        }
+        if (input_.capacity() > kPieceSize) input_ = {};
         if (outputSize_ > 2 * kPieceSize) {
             output_.reset();
             outputSize_ = 0;
@@ -293,8 +301,7 @@ private:
         return buffer.get();
     }
 
-    std::unique_ptr<std::uint8_t[]> input_;
-    std::size_t inputSize_ = 0;
+    std::vector<std::uint8_t> input_;
     std::unique_ptr<std::uint8_t[]> output_;
     std::size_t outputSize_ = 0;
 };
@@ -379,7 +386,7 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     result.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, raw, size));
     const auto store = [&] {
         result.stored = true;
-        result.data.assign(raw, raw + size);
+        result.data = compressor.InputAsResult(size);
     };
 
     if (piece.stored) {
@@ -428,9 +435,10 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     return result;
 }
 
-// Hands the pieces to the threads in order and keeps the work in flight (taken by a thread and not yet
-// written) under a byte budget. Small files go out in batches. A thread wakes the writer only when it
-// finishes the piece the writer waits for, and the writer wakes one thread when it makes room.
+// Hands the pieces to the threads in order and keeps the memory of the work in flight (the input of the
+// pieces taken by a thread, then their results until they are written) under a byte budget. Small files
+// go out in batches. A thread wakes the writer only when it finishes the piece the writer waits for, and
+// one waiting thread when its results leave room; the writer wakes one thread when it makes room.
 class PiecePool {
 public:
     PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
@@ -439,7 +447,7 @@ public:
           pieces_(pieces),
           results_(pieces.size()),
           // Room for the other threads to go on while one compresses the largest piece.
-          budget_(std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, 3 * largestPiece})) {
+          budget_(std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, 2 * largestPiece})) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
 
@@ -463,7 +471,7 @@ public:
         awaited_ = kNothing;
         PieceResult result = std::move(*results_[index]);
         results_[index].reset();
-        inFlightBytes_ -= Cost(index);
+        inFlightBytes_ -= Held(result);
         lock.unlock();
         room_.notify_one();
         return result;
@@ -474,6 +482,8 @@ private:
 
     // What a piece counts against the budget; an empty file costs a little too, for its bookkeeping.
     std::uint64_t Cost(std::size_t index) const { return pieces_[index].length + 64; }
+    // What a compressed piece holds until it is written.
+    static std::uint64_t Held(const PieceResult& result) { return result.data.capacity() + 64; }
 
     bool HasRoom(std::uint64_t extra) const {
         return inFlightBytes_ == 0 || inFlightBytes_ + extra <= budget_;
@@ -526,10 +536,15 @@ private:
             bool wakeWriter = false;
             {
                 std::lock_guard lock(mutex_);
-                for (std::size_t i = 0; i < count; ++i) results_[first + i] = std::move(done[i]);
+                for (std::size_t i = 0; i < count; ++i) {
+                    inFlightBytes_ = inFlightBytes_ - Cost(first + i) + Held(done[i]);
+                    results_[first + i] = std::move(done[i]);
+                }
                 wakeWriter = awaited_ >= first && awaited_ < first + count;
+                moreRoom = next_ < pieces_.size() && HasRoom(Cost(next_));
             }
             if (wakeWriter) ready_.notify_one();
+            if (moreRoom) room_.notify_one();  // compressed results hold less than their input
         }
     }
 
@@ -604,12 +619,30 @@ private:
             }
             data += n;
             length -= static_cast<std::size_t>(n);
+            written_ += static_cast<std::uint64_t>(n);
         }
+        StartWriteBack();
     }
+
+    // The archive is synced to disk before it takes its name. Starting the disk's work on what is
+    // written as it goes leaves that last sync little to wait for.
+    void StartWriteBack() {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (written_ - writeBackStart_ < kWriteBackStep) return;
+        sync_file_range(fd_, static_cast<off_t>(writeBackStart_),
+                        static_cast<off_t>(written_ - writeBackStart_),
+                        SYNC_FILE_RANGE_WRITE);  // only a head start: a failure shows in the final sync
+        writeBackStart_ = written_;
+#endif
+    }
+
+    static constexpr std::uint64_t kWriteBackStep = 8u << 20;
 
     int fd_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t position_ = 0;
+    std::uint64_t written_ = 0;  // by write(), at the end of the file
+    std::uint64_t writeBackStart_ = 0;
     int error_ = 0;  // errno of the first failed write
 };
 
