@@ -235,39 +235,45 @@ TEST(ZipArchive, DataThatDoesNotShrinkIsStoredAtItsOwnSize) {
         0);
 }
 
-// A file of several pieces' size that enough other data follows is compressed whole by one thread:
-// text and incompressible data must come back the same, the latter stored, whatever the threads.
-TEST(ZipArchive, LargeFilesCompressedWholeComeBackTheSame) {
-    for (const unsigned threads : {1u, 2u}) {
-        QTemporaryDir work;
-        const fs::path base = work.path().toStdString();
-        const fs::path bundle = base / "Whole.app";
-        WriteFile(bundle / "a-mixed.dat",
-                  Prose(5 << 20, 21) + Pseudorandom(2 << 20, 22) + Prose(1 << 20, 23));
-        WriteFile(bundle / "b-noise.bin", Pseudorandom(6 << 20, 24));
-        WriteFile(bundle / "c-zeros.bin", "");
-        fs::resize_file(bundle / "c-zeros.bin", std::uint64_t{24} << 20);  // sparse: follows them cheaply
-        const fs::path archive = base / "Whole.zip";
-        release::ArchiveOptions options;
-        options.threads = threads;
-        const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
-        ASSERT_TRUE(result.ok) << result.error;
-
-        const Outcome python = Shell(
-            "python3 -c 'import sys, zipfile\n"
-            "z = zipfile.ZipFile(sys.argv[1])\n"
-            "assert z.testzip() is None\n"
-            "for i in z.infolist():\n"
-            "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
-            Quoted(archive));
-        ASSERT_EQ(python.status, 0) << python.out.toStdString();
-        EXPECT_TRUE(python.out.contains(QString("Whole.app/b-noise.bin 0 %1 %1\n").arg(6 << 20)))
-            << "threads " << threads << ": " << python.out.toStdString();
-        EXPECT_TRUE(python.out.contains(QRegularExpression("Whole.app/a-mixed.dat 8 \\d+ 8388608\n")))
-            << python.out.toStdString();
-        ASSERT_EQ(Shell("cd " + Quoted(base) + " && unzip -q Whole.zip -d out").status, 0);
-        EXPECT_EQ(Listing(base / "out" / "Whole.app"), Listing(bundle)) << "threads " << threads;
+// Files that enough other data follows are compressed whole, or in few large pieces, by one thread
+// each: text, incompressible data and data across the pieces' border must come back the same.
+TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = base / "Whole.app";
+    WriteFile(bundle / "a-mixed.dat", Prose(5 << 20, 21) + Pseudorandom(2 << 20, 22) + Prose(1 << 20, 23));
+    WriteFile(bundle / "b-noise.bin", Pseudorandom(6 << 20, 24));
+    {
+        // 40 MiB, mostly a hole, in two pieces with noise across their border
+        std::ofstream out(bundle / "c-sparse.bin", std::ios::binary);
+        out << Prose(1 << 20, 25);
+        out.seekp((20 << 20) - (1 << 19));
+        out << Pseudorandom(1 << 20, 26);
+        out.seekp((40 << 20) - 5);
+        out << "end.\n";
     }
+    WriteFile(bundle / "d-zeros.bin", "");
+    fs::resize_file(bundle / "d-zeros.bin", std::uint64_t{80} << 20);
+    const fs::path archive = base / "Whole.zip";
+    release::ArchiveOptions options;
+    options.threads = 2;
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    const Outcome python = Shell(
+        "python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "for i in z.infolist():\n"
+        "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
+        Quoted(archive));
+    ASSERT_EQ(python.status, 0) << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QString("Whole.app/b-noise.bin 0 %1 %1\n").arg(6 << 20)))
+        << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QRegularExpression("Whole.app/a-mixed.dat 8 \\d+ 8388608\n")))
+        << python.out.toStdString();
+    ASSERT_EQ(Shell("cd " + Quoted(base) + " && unzip -q Whole.zip -d out").status, 0);
+    EXPECT_EQ(Listing(base / "out" / "Whole.app"), Listing(bundle));
 }
 
 TEST(ZipArchive, AFailureLeavesNothingAndKeepsAnEarlierArchive) {

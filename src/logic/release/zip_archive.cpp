@@ -32,8 +32,9 @@ namespace {
 constexpr std::uint64_t kPieceSize = 4u << 20;
 // A file cut into pieces costs, besides its compression, a walk through the compressed blocks of every
 // piece but the last to join them (about an eighth of the compression's time). Files up to this size
-// are therefore compressed whole by one thread, as long as enough other work follows them to keep the
-// other threads busy meanwhile; the limit shrinks with more threads, so that memory stays bounded.
+// are therefore compressed whole by one thread, larger ones in as few pieces of at most this size, as long
+// as enough other work follows them to keep the other threads busy meanwhile; the limit shrinks with
+// more threads, so that memory stays bounded.
 constexpr std::uint64_t kMaxWholeFile = 32u << 20;
 constexpr std::uint64_t kWholeFilesMemory = 128u << 20;
 // The memory of the work in flight stays under a budget of at least this much, of two pieces a thread
@@ -953,9 +954,14 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
         Entry& entry = entries[i];
         if (entry.kind != Kind::kFile) continue;
         after -= entry.size;
-        // Near the end a whole file would leave the other threads idle while one compresses it.
-        const bool whole = entry.size <= wholeFileLimit && after >= threads * entry.size;
-        const std::uint64_t pieceSize = whole ? std::max<std::uint64_t>(1, entry.size) : kPieceSize;
+        // A file is cut into as few pieces as the limit allows, unless it is near the end, where large
+        // pieces would leave the other threads idle while one compresses the last of them.
+        std::uint64_t pieceSize = kPieceSize;
+        if (after >= threads * entry.size) {
+            const std::uint64_t count =
+                std::max<std::uint64_t>(1, (entry.size + wholeFileLimit - 1) / wholeFileLimit);
+            pieceSize = std::max<std::uint64_t>({1, kPieceSize, (entry.size + count - 1) / count});
+        }
         largestPiece = std::max(largestPiece, std::min(pieceSize, entry.size));
         entry.firstPiece = pieces.size();
         entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + pieceSize - 1) / pieceSize);
