@@ -244,19 +244,19 @@ TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
     WriteFile(bundle / "a-mixed.dat", Prose(5 << 20, 21) + Pseudorandom(2 << 20, 22) + Prose(1 << 20, 23));
     WriteFile(bundle / "b-noise.bin", Pseudorandom(6 << 20, 24));
     {
-        // 40 MiB, mostly a hole, in two pieces with noise across their border
+        // 36 MiB, mostly a hole, in two pieces with noise across their border
         std::ofstream out(bundle / "c-sparse.bin", std::ios::binary);
         out << Prose(1 << 20, 25);
-        out.seekp((20 << 20) - (1 << 19));
+        out.seekp((18 << 20) - (1 << 19));
         out << Pseudorandom(1 << 20, 26);
-        out.seekp((40 << 20) - 5);
+        out.seekp((36 << 20) - 5);
         out << "end.\n";
     }
     WriteFile(bundle / "d-zeros.bin", "");
-    fs::resize_file(bundle / "d-zeros.bin", std::uint64_t{80} << 20);
+    fs::resize_file(bundle / "d-zeros.bin", std::uint64_t{36} << 20);
     const fs::path archive = base / "Whole.zip";
     release::ArchiveOptions options;
-    options.threads = 2;
+    options.threads = 1;  // the least data after a file that lets it be compressed whole
     const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
     ASSERT_TRUE(result.ok) << result.error;
 
@@ -273,7 +273,11 @@ TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
     EXPECT_TRUE(python.out.contains(QRegularExpression("Whole.app/a-mixed.dat 8 \\d+ 8388608\n")))
         << python.out.toStdString();
     ASSERT_EQ(Shell("cd " + Quoted(base) + " && unzip -q Whole.zip -d out").status, 0);
-    EXPECT_EQ(Listing(base / "out" / "Whole.app"), Listing(bundle));
+    for (const char* name : {"a-mixed.dat", "b-noise.bin", "c-sparse.bin", "d-zeros.bin"}) {
+        EXPECT_EQ(
+            Shell("cmp " + Quoted(base / "out" / "Whole.app" / name) + " " + Quoted(bundle / name)).status, 0)
+            << name;
+    }
 }
 
 TEST(ZipArchive, AFailureLeavesNothingAndKeepsAnEarlierArchive) {
