@@ -235,6 +235,51 @@ TEST(ZipArchive, DataThatDoesNotShrinkIsStoredAtItsOwnSize) {
         0);
 }
 
+// Files that enough other data follows are compressed whole, or in few large pieces, by one thread
+// each: text, incompressible data and data across the pieces' border must come back the same.
+TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = base / "Whole.app";
+    WriteFile(bundle / "a-mixed.dat", Prose(5 << 20, 21) + Pseudorandom(2 << 20, 22) + Prose(1 << 20, 23));
+    WriteFile(bundle / "b-noise.bin", Pseudorandom(6 << 20, 24));
+    {
+        // 36 MiB, mostly a hole, in two pieces with noise across their border
+        std::ofstream out(bundle / "c-sparse.bin", std::ios::binary);
+        out << Prose(1 << 20, 25);
+        out.seekp((18 << 20) - (1 << 19));
+        out << Pseudorandom(1 << 20, 26);
+        out.seekp((36 << 20) - 5);
+        out << "end.\n";
+    }
+    WriteFile(bundle / "d-zeros.bin", "");
+    fs::resize_file(bundle / "d-zeros.bin", std::uint64_t{36} << 20);
+    const fs::path archive = base / "Whole.zip";
+    release::ArchiveOptions options;
+    options.threads = 1;  // the least data after a file that lets it be compressed whole
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    const Outcome python = Shell(
+        "python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "for i in z.infolist():\n"
+        "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
+        Quoted(archive));
+    ASSERT_EQ(python.status, 0) << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QString("Whole.app/b-noise.bin 0 %1 %1\n").arg(6 << 20)))
+        << python.out.toStdString();
+    EXPECT_TRUE(python.out.contains(QRegularExpression("Whole.app/a-mixed.dat 8 \\d+ 8388608\n")))
+        << python.out.toStdString();
+    ASSERT_EQ(Shell("cd " + Quoted(base) + " && unzip -q Whole.zip -d out").status, 0);
+    for (const char* name : {"a-mixed.dat", "b-noise.bin", "c-sparse.bin", "d-zeros.bin"}) {
+        EXPECT_EQ(
+            Shell("cmp " + Quoted(base / "out" / "Whole.app" / name) + " " + Quoted(bundle / name)).status, 0)
+            << name;
+    }
+}
+
 TEST(ZipArchive, AFailureLeavesNothingAndKeepsAnEarlierArchive) {
     QTemporaryDir work;
     const fs::path base = work.path().toStdString();

@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "logic/release/deflate_join.h"
@@ -29,8 +30,15 @@ namespace {
 // Files are compressed in pieces of this size; a piece is the unit of work of a thread and of the
 // memory held per piece in flight.
 constexpr std::uint64_t kPieceSize = 4u << 20;
-// The bytes of the pieces taken by the threads and not yet written stay under a budget of at least this
-// much and of two pieces a thread; with this many threads memory stays well under 256 MB.
+// A file cut into pieces costs, besides its compression, a walk through the compressed blocks of every
+// piece but the last to join them (about an eighth of the compression's time). Files up to this size
+// are therefore compressed whole by one thread, larger ones in as few pieces of at most this size, as long
+// as enough other work follows them to keep the other threads busy meanwhile; the limit shrinks with
+// more threads, so that memory stays bounded.
+constexpr std::uint64_t kMaxWholeFile = 32u << 20;
+constexpr std::uint64_t kWholeFilesMemory = 128u << 20;
+// The memory of the work in flight stays under a budget of at least this much, of two pieces a thread
+// and of twice the largest piece; with this many threads memory stays well under 256 MB.
 constexpr std::uint64_t kMinBudget = 32u << 20;
 constexpr unsigned kMaxThreads = 8;
 // Small files are handed out together, up to this many bytes, so that a bundle of thousands of tiny
@@ -257,8 +265,46 @@ struct Compressor {
 
     bool Ready() const { return deflater != nullptr && sampler != nullptr; }
 
+    // Buffers kept from piece to piece and not cleared again: filling fresh zeroed buffers for every
+    // piece cost as much as reading it.
+    std::uint8_t* Input(std::size_t size) {
+        if (input_.size() < size) input_.resize(size);
+        return input_.data();
+    }
+    std::uint8_t* Output(std::size_t size) { return Reserve(output_, outputSize_, size); }
+    // The first bytes of the input as a result of their own: the buffer itself when it is not much
+    // larger, which spares a copy of data that is stored as it is.
+    std::vector<std::uint8_t> InputAsResult(std::size_t size) {
+        if (input_.capacity() > 2 * size + (64u << 10)) return {input_.begin(), input_.begin() + size};
+        input_.resize(size);
+        return std::exchange(input_, {});
+    }
+    // Gives back what a whole large file needed, so that memory stays bounded by the usual pieces.
+    void Trim() {
+        if (input_.capacity() > kPieceSize) input_ = {};
+        if (outputSize_ > 2 * kPieceSize) {
+            output_.reset();
+            outputSize_ = 0;
+        }
+    }
+
     libdeflate_compressor* deflater;
     libdeflate_compressor* sampler;  // the fastest level, for the samples
+
+private:
+    static std::uint8_t* Reserve(std::unique_ptr<std::uint8_t[]>& buffer, std::size_t& capacity,
+                                 std::size_t size) {
+        if (size > capacity || buffer == nullptr) {
+            buffer.reset();
+            buffer.reset(new std::uint8_t[std::max<std::size_t>(size, 1)]);
+            capacity = size;
+        }
+        return buffer.get();
+    }
+
+    std::vector<std::uint8_t> input_;
+    std::unique_ptr<std::uint8_t[]> output_;
+    std::size_t outputSize_ = 0;
 };
 
 // True when samples from the start, the middle and the end of data of the given size all fail to shrink by
@@ -280,9 +326,9 @@ bool SamplesDoNotShrink(std::uint64_t size, libdeflate_compressor* sampler, Read
     return packedTotal * 100 >= kSampleCount * kSampleSize * 97;
 }
 
-bool LooksIncompressible(const std::vector<std::uint8_t>& raw, Compressor& compressor) {
-    return SamplesDoNotShrink(raw.size(), compressor.sampler, [&](std::uint64_t start, std::uint8_t* sample) {
-        std::memcpy(sample, raw.data() + start, kSampleSize);
+bool LooksIncompressible(const std::uint8_t* raw, std::size_t size, Compressor& compressor) {
+    return SamplesDoNotShrink(size, compressor.sampler, [&](std::uint64_t start, std::uint8_t* sample) {
+        std::memcpy(sample, raw + start, kSampleSize);
         return true;
     });
 }
@@ -302,22 +348,21 @@ bool FileLooksIncompressible(const Entry& entry, libdeflate_compressor* sampler)
 
 // The data as DEFLATE stored blocks, the last one marked final when the piece ends its file. Stored
 // blocks start and end on byte boundaries, so pieces made this way join their neighbours as they are.
-std::vector<std::uint8_t> StoredBlocks(const std::vector<std::uint8_t>& raw, bool final) {
+std::vector<std::uint8_t> StoredBlocks(const std::uint8_t* raw, std::size_t size, bool final) {
     std::vector<std::uint8_t> blocks;
-    blocks.reserve(raw.size() + (raw.size() / kMaxStoredBlock + 1) * 5);
+    blocks.reserve(size + (size / kMaxStoredBlock + 1) * 5);
     std::size_t done = 0;
     do {
-        const std::size_t length = std::min(kMaxStoredBlock, raw.size() - done);
-        const bool last = done + length == raw.size();
+        const std::size_t length = std::min(kMaxStoredBlock, size - done);
+        const bool last = done + length == size;
         blocks.push_back(final && last ? 1 : 0);  // BFINAL, BTYPE 00, then padding to the byte
         blocks.push_back(static_cast<std::uint8_t>(length));
         blocks.push_back(static_cast<std::uint8_t>(length >> 8));
         blocks.push_back(static_cast<std::uint8_t>(~length));
         blocks.push_back(static_cast<std::uint8_t>(~length >> 8));
-        blocks.insert(blocks.end(), raw.begin() + static_cast<std::ptrdiff_t>(done),
-                      raw.begin() + static_cast<std::ptrdiff_t>(done + length));
+        blocks.insert(blocks.end(), raw + done, raw + done + length);
         done += length;
-    } while (done < raw.size());
+    } while (done < size);
     return blocks;
 }
 
@@ -328,83 +373,82 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
         result.error = Failure::Errno("cannot read", entry.source, errno);
         return result;
     }
-    std::vector<std::uint8_t> raw(piece.length);
+    std::uint8_t* raw = compressor.Input(piece.length);
     std::uint64_t got = 0;
-    const bool read = ReadFully(fd, raw.data(), piece.length, piece.offset, got);
+    const bool read = ReadFully(fd, raw, piece.length, piece.offset, got);
     const int readError = errno;
     close(fd);
     if (!read) {
         result.error = Failure::Errno("cannot read", entry.source, readError);
         return result;
     }
-    raw.resize(got);
+    const std::size_t size = got;
     result.rawLength = got;
-    result.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, raw.data(), raw.size()));
+    result.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, raw, size));
+    const auto store = [&] {
+        result.stored = true;
+        result.data = compressor.InputAsResult(size);
+    };
 
     if (piece.stored) {
-        result.stored = true;
-        result.data = std::move(raw);
+        store();
         return result;
     }
 
     if (piece.single) {
         // Kept only when it shrinks; an empty file is simply stored.
-        if (LooksIncompressible(raw, compressor)) {
-            result.stored = true;
-            result.data = std::move(raw);
+        if (size == 0 || LooksIncompressible(raw, size, compressor)) {
+            store();
             return result;
         }
-        std::vector<std::uint8_t> packed(raw.empty() ? 0 : raw.size() - 1);
-        const std::size_t size = raw.empty()
-                                     ? 0
-                                     : libdeflate_deflate_compress(compressor.deflater, raw.data(),
-                                                                   raw.size(), packed.data(), packed.size());
-        if (size == 0) {
-            result.stored = true;
-            result.data = std::move(raw);
+        std::uint8_t* packed = compressor.Output(size - 1);
+        const std::size_t packedSize =
+            libdeflate_deflate_compress(compressor.deflater, raw, size, packed, size - 1);
+        if (packedSize == 0) {
+            store();
         } else {
-            packed.resize(size);
-            result.data = std::move(packed);
+            result.data.assign(packed, packed + packedSize);
         }
         return result;
     }
 
-    if (LooksIncompressible(raw, compressor)) {
-        result.data = StoredBlocks(raw, piece.last);
+    if (LooksIncompressible(raw, size, compressor)) {
+        result.data = StoredBlocks(raw, size, piece.last);
         return result;
     }
-    std::vector<std::uint8_t> packed(libdeflate_deflate_compress_bound(compressor.deflater, raw.size()));
-    const std::size_t size = libdeflate_deflate_compress(compressor.deflater, raw.data(), raw.size(),
-                                                         packed.data(), packed.size());
-    if (size == 0) {
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.deflater, size);
+    std::uint8_t* packed = compressor.Output(bound);
+    const std::size_t packedSize = libdeflate_deflate_compress(compressor.deflater, raw, size, packed, bound);
+    if (packedSize == 0) {
         result.error = {"cannot compress " + entry.source, 0, entry.source};
         return result;
     }
-    if (size >= raw.size()) {  // the samples missed it: the piece does not shrink
-        result.data = StoredBlocks(raw, piece.last);
+    if (packedSize >= size) {  // the samples missed it: the piece does not shrink
+        result.data = StoredBlocks(raw, size, piece.last);
         return result;
     }
-    packed.resize(size);
-    raw = {};
-    if (!piece.last && !MakeNonFinal(packed)) {
+    result.data.reserve(packedSize + 8);  // room for the end that joins the next piece
+    result.data.assign(packed, packed + packedSize);
+    if (!piece.last && !MakeNonFinal(result.data)) {
         result.error = {"cannot compress " + entry.source, 0, entry.source};
-        return result;
+        result.data = {};
     }
-    result.data = std::move(packed);
     return result;
 }
 
-// Hands the pieces to the threads in order and keeps the work in flight (taken by a thread and not yet
-// written) under a byte budget. Small files go out in batches. A thread wakes the writer only when it
-// finishes the piece the writer waits for, and the writer wakes one thread when it makes room.
+// Hands the pieces to the threads in order and keeps the memory of the work in flight (the input of the
+// pieces taken by a thread, then their results until they are written) under a byte budget. Small files
+// go out in batches. A thread wakes the writer only when it finishes the piece the writer waits for, and
+// one waiting thread when its results leave room; the writer wakes one thread when it makes room.
 class PiecePool {
 public:
     PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
-              int level)
+              int level, std::uint64_t largestPiece)
         : entries_(entries),
           pieces_(pieces),
           results_(pieces.size()),
-          budget_(std::max<std::uint64_t>(kMinBudget, 2 * std::uint64_t{threads} * kPieceSize)) {
+          // Room for the other threads to go on while one compresses the largest piece.
+          budget_(std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, 2 * largestPiece})) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
 
@@ -428,7 +472,7 @@ public:
         awaited_ = kNothing;
         PieceResult result = std::move(*results_[index]);
         results_[index].reset();
-        inFlightBytes_ -= Cost(index);
+        inFlightBytes_ -= Held(result);
         lock.unlock();
         room_.notify_one();
         return result;
@@ -439,6 +483,8 @@ private:
 
     // What a piece counts against the budget; an empty file costs a little too, for its bookkeeping.
     std::uint64_t Cost(std::size_t index) const { return pieces_[index].length + 64; }
+    // What a compressed piece holds until it is written.
+    static std::uint64_t Held(const PieceResult& result) { return result.data.capacity() + 64; }
 
     bool HasRoom(std::uint64_t extra) const {
         return inFlightBytes_ == 0 || inFlightBytes_ + extra <= budget_;
@@ -485,15 +531,21 @@ private:
                     done.emplace_back().error = {"cannot start the compressor", ENOMEM, {}};
                 } else {
                     done.push_back(CompressPiece(entries_[pieces_[index].entry], pieces_[index], compressor));
+                    compressor.Trim();
                 }
             }
             bool wakeWriter = false;
             {
                 std::lock_guard lock(mutex_);
-                for (std::size_t i = 0; i < count; ++i) results_[first + i] = std::move(done[i]);
+                for (std::size_t i = 0; i < count; ++i) {
+                    inFlightBytes_ = inFlightBytes_ - Cost(first + i) + Held(done[i]);
+                    results_[first + i] = std::move(done[i]);
+                }
                 wakeWriter = awaited_ >= first && awaited_ < first + count;
+                moreRoom = next_ < pieces_.size() && HasRoom(Cost(next_));
             }
             if (wakeWriter) ready_.notify_one();
+            if (moreRoom) room_.notify_one();  // compressed results hold less than their input
         }
     }
 
@@ -568,12 +620,30 @@ private:
             }
             data += n;
             length -= static_cast<std::size_t>(n);
+            written_ += static_cast<std::uint64_t>(n);
         }
+        StartWriteBack();
     }
+
+    // The archive is synced to disk before it takes its name. Starting the disk's work on what is
+    // written as it goes leaves that last sync little to wait for.
+    void StartWriteBack() {
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (written_ - writeBackStart_ < kWriteBackStep) return;
+        sync_file_range(fd_, static_cast<off_t>(writeBackStart_),
+                        static_cast<off_t>(written_ - writeBackStart_),
+                        SYNC_FILE_RANGE_WRITE);  // only a head start: a failure shows in the final sync
+        writeBackStart_ = written_;
+#endif
+    }
+
+    static constexpr std::uint64_t kWriteBackStep = 8u << 20;
 
     int fd_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t position_ = 0;
+    std::uint64_t written_ = 0;  // by write(), at the end of the file
+    std::uint64_t writeBackStart_ = 0;
     int error_ = 0;  // errno of the first failed write
 };
 
@@ -870,20 +940,36 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
     result.skipped = std::move(collection.skipped);
     result.rawNames = std::move(collection.rawNames);
 
-    std::vector<Piece> pieces;
+    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned threads = options.threads != 0 ? options.threads : std::clamp(processors, 1u, kMaxThreads);
+    const std::uint64_t wholeFileLimit = std::clamp(kWholeFilesMemory / threads, kPieceSize, kMaxWholeFile);
     std::uint64_t total = 0;
+    for (const Entry& entry : entries) total += entry.size;
+
+    std::vector<Piece> pieces;
+    std::uint64_t largestPiece = kPieceSize;
+    std::uint64_t after = total;  // the bytes of the files after this one
     libdeflate_compressor* sampler = libdeflate_alloc_compressor(1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& entry = entries[i];
         if (entry.kind != Kind::kFile) continue;
-        total += entry.size;
+        after -= entry.size;
+        // A file is cut into as few pieces as the limit allows, unless it is near the end, where large
+        // pieces would leave the other threads idle while one compresses the last of them.
+        std::uint64_t pieceSize = kPieceSize;
+        if (after >= threads * entry.size) {
+            const std::uint64_t count =
+                std::max<std::uint64_t>(1, (entry.size + wholeFileLimit - 1) / wholeFileLimit);
+            pieceSize = std::max<std::uint64_t>({1, kPieceSize, (entry.size + count - 1) / count});
+        }
+        largestPiece = std::max(largestPiece, std::min(pieceSize, entry.size));
         entry.firstPiece = pieces.size();
-        entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + kPieceSize - 1) / kPieceSize);
+        entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + pieceSize - 1) / pieceSize);
         // A large file that does not shrink is stored whole: its pieces are only read and checked.
         entry.stored = entry.pieceCount > 1 && sampler != nullptr && FileLooksIncompressible(entry, sampler);
         for (std::size_t p = 0; p < entry.pieceCount; ++p) {
-            const std::uint64_t offset = p * kPieceSize;
-            pieces.push_back({i, offset, std::min(kPieceSize, entry.size - offset), entry.pieceCount == 1,
+            const std::uint64_t offset = p * pieceSize;
+            pieces.push_back({i, offset, std::min(pieceSize, entry.size - offset), entry.pieceCount == 1,
                               p + 1 == entry.pieceCount, entry.stored});
         }
     }
@@ -897,12 +983,10 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
     std::filesystem::path temporary;
     const int fd = CreateTemporaryBeside(archivePath, temporary);
     if (fd < 0) return fail(Failure::Errno("cannot create the archive", archivePath.string(), errno));
-    const unsigned processors = std::thread::hardware_concurrency();
-    const unsigned threads = options.threads != 0 ? options.threads : std::clamp(processors, 1u, kMaxThreads);
     Failure error;
     {
         Output out(fd);
-        PiecePool pool(entries, pieces, threads, options.compressionLevel);
+        PiecePool pool(entries, pieces, threads, options.compressionLevel, largestPiece);
         error = WriteEntries(entries, pool, out, progress);
     }
     const auto systemFailure = [] { return Failure{std::strerror(errno), errno, {}}; };
