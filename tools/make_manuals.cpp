@@ -7,11 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,16 +20,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
-#include "build_version.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "ui/dialogs/root_url_dialog.h"
 #include "ui/info_window.h"
-#include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/version_numbers_dialog.h"
-#include "ui/text_area.h"
+
+#include "sample_application.h"
 
 namespace {
 
@@ -47,29 +42,7 @@ struct Manual {
     QStringList rootNickNames;
 };
 
-// A sample application as a developer would open it: its name, version and Info.plist.
-const char* const kSampleName = "Pocket Ledger";
-const char* const kSampleVersion = "2.4.1";
-const char* const kSampleRoot = "www.example.com/downloads/";
-const char* const kSampleMirror = "mirror.example.net/apps/";
-const char* const kSamplePlist =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<plist version=\"1.0\">\n"
-    "<dict>\n"
-    "\t<key>CFBundleExecutable</key>\n"
-    "\t<string>Pocket Ledger</string>\n"
-    "\t<key>CFBundleIdentifier</key>\n"
-    "\t<string>com.example.pocketledger</string>\n"
-    "\t<key>CFBundleName</key>\n"
-    "\t<string>Pocket Ledger</string>\n"
-    "\t<key>CFBundlePackageType</key>\n"
-    "\t<string>APPL</string>\n"
-    "\t<key>CFBundleShortVersionString</key>\n"
-    "\t<string>2.4.1</string>\n"
-    "\t<key>CFBundleVersion</key>\n"
-    "\t<string>2.4.1</string>\n"
-    "</dict>\n"
-    "</plist>\n";
+const char* const kMirrorRoot = "mirror.example.net/apps/";
 
 void UseLanguage(int language) {
     TamselBasic::Langage = language;
@@ -117,30 +90,10 @@ QImage Framed(const QWidget& window) {
 // force, and takes their pictures.
 QMap<QString, QImage> TakePictures(const Manual& manual) {
     UseLanguage(manual.language);
-    TamselBasic::StrBBB = kSampleRoot;
     TamselBasic::ServerNickName = manual.rootNickNames.value(0);
 
     MW& mw = MW::Instance();
-    // The tools menu is never shown to the user.
-    MainMenuBar::Instance().Item("MenuTools")->setVisible(false);
-    mw.setWindowTitle(App::WindowTitle(App::VersionText(BuildVersion::kMajor, BuildVersion::kMinor,
-                                                        BuildVersion::kFix, BuildVersion::kBuild)));
-    mw.CanChange = false;
-    mw.PrgName = kSampleName;
-    mw.PrgNameSS = mw.PrgName;
-    mw.PrgNameSS.replace(' ', '_');
-    mw.Version = kSampleVersion;
-    mw.gEdit = 1;
-    mw.STNameVersion->setText(mw.PrgName + " Version " + mw.Version);
-    mw.EFFolderName->setText(mw.PrgNameSS);
-    mw.EditField2->SetText(kSamplePlist);
-    mw.EditField1->SetText(kSamplePlist);
-    mw.SetUpInfoPLIST();
-    mw.EFFolderName->setEnabled(true);
-    mw.PBChangeMainUrl->setEnabled(true);
-    mw.PBSave->setEnabled(true);
-    mw.PBUpdate->setEnabled(false);
-    mw.show();
+    sample::ShowInfoPlistUnderReview(mw);
     mw.resize(mw.width() + 635 - mw.ContentSize().width(), mw.height() + 420 - mw.ContentSize().height());
     mw.DoResize();
 
@@ -173,7 +126,7 @@ QMap<QString, QImage> TakePictures(const Manual& manual) {
     versions.Event_Activate();
 
     DlgRootUrlChange& roots = DlgRootUrlChange::Instance();
-    roots.RootAdr = {kSampleRoot, kSampleMirror};
+    roots.RootAdr = {sample::kRoot, kMirrorRoot};
     roots.NickName = manual.rootNickNames;
     roots.SelectedRoot = 0;
     roots.show();
