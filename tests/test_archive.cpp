@@ -42,6 +42,17 @@ QString Quoted(const fs::path& path) {
     return "'" + text.replace("'", "'\\''") + "'";
 }
 
+// Python's zipfile checks every entry's CRC, then lists each as "name method packed-size size".
+Outcome CheckedEntries(const fs::path& archive) {
+    return Shell(
+        "python3 -c 'import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "for i in z.infolist():\n"
+        "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
+        Quoted(archive));
+}
+
 void WriteFile(const fs::path& path, const std::string& content, mode_t mode = 0644) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
@@ -208,13 +219,7 @@ TEST(ZipArchive, DataThatDoesNotShrinkIsStoredAtItsOwnSize) {
     const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive);
     ASSERT_TRUE(result.ok) << result.error;
 
-    const Outcome python = Shell(
-        "python3 -c 'import sys, zipfile\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "assert z.testzip() is None\n"
-        "for i in z.infolist():\n"
-        "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
-        Quoted(archive));
+    const Outcome python = CheckedEntries(archive);
     ASSERT_EQ(python.status, 0) << python.out.toStdString();
     for (const QString& line : python.out.split('\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(' ');
@@ -260,13 +265,7 @@ TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
     const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
     ASSERT_TRUE(result.ok) << result.error;
 
-    const Outcome python = Shell(
-        "python3 -c 'import sys, zipfile\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "assert z.testzip() is None\n"
-        "for i in z.infolist():\n"
-        "    print(i.filename, i.compress_type, i.compress_size, i.file_size)' " +
-        Quoted(archive));
+    const Outcome python = CheckedEntries(archive);
     ASSERT_EQ(python.status, 0) << python.out.toStdString();
     EXPECT_TRUE(python.out.contains(QString("Whole.app/b-noise.bin 0 %1 %1\n").arg(6 << 20)))
         << python.out.toStdString();
