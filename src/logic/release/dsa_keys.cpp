@@ -16,27 +16,16 @@
 
 #include <unistd.h>
 
+#include "logic/release/openssl_handles.h"
+
 namespace release {
 
 namespace {
 
-struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct KeyContextFree {
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
-};
-struct BioFree {
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
-struct DigestFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using KeyContext = std::unique_ptr<EVP_PKEY_CTX, KeyContextFree>;
-using Bio = std::unique_ptr<BIO, BioFree>;
-using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
+using openssl::Bio;
+using openssl::Digest;
+using openssl::Key;
+using openssl::KeyContext;
 
 constexpr qint64 kLargestKeyFile = 1024 * 1024;
 

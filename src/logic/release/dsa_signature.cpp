@@ -10,22 +10,14 @@
 
 #include <memory>
 
+#include "logic/release/openssl_handles.h"
+
 namespace release {
 
 namespace {
 
-struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct BioFree {
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
-struct DigestFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
+using openssl::Digest;
+using openssl::Key;
 
 // OpenSSL does not read PEM lines that are indented: the lines are taken trimmed.
 Key ReadDsaPublicKey(const QString& path) {
@@ -33,7 +25,7 @@ Key ReadDsaPublicKey(const QString& path) {
     if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024) return {};
     QByteArray pem;
     for (const QByteArray& line : file.readAll().split('\n')) pem += line.trimmed() + '\n';
-    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
+    const openssl::Bio bio(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
     if (!bio) return {};
     Key key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_DSA) return {};
