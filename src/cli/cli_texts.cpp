@@ -96,8 +96,6 @@ const Row kTexts[] = {
      {"The settings file %1 cannot be read.", "Le fichier de réglages %1 ne peut pas être lu.",
       "Die Einstellungsdatei %1 kann nicht gelesen werden."}},
     {Text::NoSuchBundle, {"%1 does not exist.", "%1 n'existe pas.", "%1 existiert nicht."}},
-    {Text::NoInfoPlist,
-     {"%1 has no Info.plist file.", "%1 n'a pas de fichier Info.plist.", "%1 hat keine Datei Info.plist."}},
     {Text::NotPrepared,
      {"%1 is not prepared for updates: its resources lack the public key dsa_pub.pem. Open it once with "
       "Feedsmith_II's windows.",

@@ -15,7 +15,6 @@ enum class Text {
     UnknownLanguage,     // %1 the value
     UnreadableSettings,  // %1 the settings file
     NoSuchBundle,        // %1 the bundle
-    NoInfoPlist,         // %1 the bundle
     NotPrepared,         // %1 the bundle
     NoSparkleFolder,
     NoSigningFiles,     // %1 the Sparkle folder

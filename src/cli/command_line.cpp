@@ -186,7 +186,6 @@ int Release::Run(const std::optional<settings::ReadValues>& read) {
     if (!QFileInfo::exists(bundle.bundleFolder)) return Fail(T(Text::NoSuchBundle).arg(shownName));
     if (!bundle.problem.isEmpty()) return Fail(bundle.problem);
     if (!bundle.readable || !bundle.isApplication) return Fail(shownName + TamselBasic::StrNotAnApp);
-    if (!bundle.hasInfoPlistFile) return Fail(T(Text::NoInfoPlist).arg(shownName));
 
     const QString frameworkFolder = FrameworkFolder(options_, read);
     if (frameworkFolder.isEmpty()) return Fail(T(Text::NoSparkleFolder));

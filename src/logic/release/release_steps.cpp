@@ -38,7 +38,6 @@ BundleFacts InspectBundle(const QString& bundlePath) {
         }
     }
 
-    facts.hasInfoPlistFile = QFileInfo::exists(facts.infoPlistPath);
     facts.prgName = bundle::ProgramName(displayName);
     facts.prgNameSS = facts.prgName;
     facts.prgNameSS.replace(' ', '_');

@@ -21,7 +21,6 @@ struct BundleFacts {
     // complex to read, or a name that cannot go into the release files; empty when there is none.
     QString problem;
     bool isApplication = false;
-    bool hasInfoPlistFile = false;
     QString prgName;          // the display name up to ".app"
     QString prgNameSS;        // the same with blanks made "_"
     bool hasVersion = false;  // the dictionary has a CFBundleVersion

@@ -88,18 +88,16 @@ void MW::PBOpenApp_Action() {
     PBSave->setEnabled(true);
 
     FolderPLIST = facts.infoPlistPath;
-    if (facts.readable && facts.hasInfoPlistFile) {
-        PrgName = facts.prgName;
-        PrgNameSS = facts.prgNameSS;
-        STNameVersion->setText(PrgName + " Version " + Version);
-        EFFolderName->setText(PrgNameSS);
-        EditField2->SetText(facts.plistText);
+    PrgName = facts.prgName;
+    PrgNameSS = facts.prgNameSS;
+    STNameVersion->setText(PrgName + " Version " + Version);
+    EFFolderName->setText(PrgNameSS);
+    EditField2->SetText(facts.plistText);
 
-        EditField1->SetText(EditField2->Text());
-        SetUpInfoPLIST();
-        AddText(StrDone, false);
-        CanChange = true;
-    }
+    EditField1->SetText(EditField2->Text());
+    SetUpInfoPLIST();
+    AddText(StrDone, false);
+    CanChange = true;
 
     AddText(HintText(Hint::CopyFramework), false);
     const int copyError =
