@@ -3,6 +3,8 @@
 # same files compressed from memory with libdeflate on every processor, bench/deflate_floor.cpp) on a
 # large bundle made from files of this machine, against zip on a bundle of 51,200 tiny files, and checks
 # the archiver's peak memory on the large bundle, on one 2 GB file and on 1 GB of random bytes.
+# The archiver compresses files holding the same bytes once; its floor is the one over the distinct
+# contents, the floor over every file is shown beside it with the share of bytes that are copies.
 #
 #   bench/archive_benchmark.sh [BUILD_DIR]      (default build/; needs zip, unzip, /usr/bin/time)
 #
@@ -118,10 +120,11 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Other work on the machine slows the archiver, which uses every processor, more than zip, which uses one.
 echo "Load average before timing: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-ours_times=() zip_times=() ours_cpus=() zip_cpus=() floor_times=() ours_peak=0 zip_peak=0
+ours_times=() zip_times=() ours_cpus=() zip_cpus=() floor_times=() every_file_floor_times=() ours_peak=0 zip_peak=0
 tiny_times=() tiny_zip_times=()
 for _ in $(seq "$runs"); do
-    floor_times+=("$("$floor_program" "$bundle")")
+    floor_times+=("$("$floor_program" --distinct "$bundle" 2>"$work/out/copies")")
+    every_file_floor_times+=("$("$floor_program" "$bundle")")
     read -r seconds _ _ < <(measure "$work/out/tiny.zip" "$archiver" "$tiny_bundle" "$work/out/tiny.zip")
     tiny_times+=("$seconds")
     read -r seconds _ _ < <(cd "$work" && measure "$work/out/tiny-zip.zip" zip -qry "$work/out/tiny-zip.zip" "Tiny Files.app")
@@ -138,6 +141,8 @@ zip_time=$(printf '%s\n' "${zip_times[@]}" | median)
 ours_cpu=$(printf '%s\n' "${ours_cpus[@]}" | median)
 zip_cpu=$(printf '%s\n' "${zip_cpus[@]}" | median)
 floor_time=$(printf '%s\n' "${floor_times[@]}" | median)
+every_file_floor_time=$(printf '%s\n' "${every_file_floor_times[@]}" | median)
+read -r copied_bytes _ <"$work/out/copies"
 tiny_time=$(printf '%s\n' "${tiny_times[@]}" | median)
 tiny_zip_time=$(printf '%s\n' "${tiny_zip_times[@]}" | median)
 unzip -tq "$work/out/tiny.zip" >/dev/null
@@ -158,7 +163,8 @@ echo
 printf '%-28s %10s %12s %14s %12s\n' "" "seconds" "CPU seconds" "archive bytes" "peak RSS MB"
 printf '%-28s %10s %12s %14s %12s\n' "zip -qry" "$zip_time" "$zip_cpu" "$zip_size" "$((zip_peak / 1024))"
 printf '%-28s %10s %12s %14s %12s\n' "bench_archive" "$ours_time" "$ours_cpu" "$ours_size" "$((ours_peak / 1024))"
-printf '%-28s %10s %12s %14s %12s\n' "libdeflate floor, memory" "$floor_time" "" "" ""
+printf '%-28s %10s %12s %14s %12s\n' "libdeflate floor, distinct" "$floor_time" "" "" ""
+printf '%-28s %10s %12s %14s %12s\n' "libdeflate floor, every file" "$every_file_floor_time" "" "" ""
 printf '%-28s %10s %12s %14s %12s\n' "bench_archive, one 2 GB file" "$big_time" "$big_cpu" "$big_size" \
     "$((big_peak / 1024))"
 printf '%-28s %10s %12s %14s %12s\n' "bench_archive, 1 GB random" "$random_time" "$random_cpu" "$random_size" \
@@ -166,9 +172,11 @@ printf '%-28s %10s %12s %14s %12s\n' "bench_archive, 1 GB random" "$random_time"
 printf '%-28s %10s\n' "zip -qry, 51,200 tiny files" "$tiny_zip_time"
 printf '%-28s %10s\n' "bench_archive, tiny files" "$tiny_time"
 echo
-awk -v z="$zip_time" -v o="$ours_time" -v f="$floor_time" -v zs="$zip_size" -v os="$ours_size" \
+awk -v z="$zip_time" -v o="$ours_time" -v f="$floor_time" -v ef="$every_file_floor_time" -v zs="$zip_size" \
+    -v os="$ours_size" -v cb="$copied_bytes" -v b="$bytes" \
     -v tz="$tiny_zip_time" -v t="$tiny_time" -v rs="$random_size" -v st="$random_store" 'BEGIN {
     printf "speed-up %.2fx over zip (goal >= 5), %.2fx on tiny files\n", z / o, tz / t
-    printf "time %.2fx the libdeflate floor (goal <= 1.15)\n", o / f
+    printf "time %.2fx the libdeflate floor over distinct contents (goal <= 1.15), %.2fx the one over every file\n", o / f, o / ef
+    printf "copies of an earlier file: %.1f %% of the bundle'"'"'s bytes, compressed once\n", 100 * cb / b
     printf "size %.4f of zip'"'"'s (goal <= 1); random data %.5f of its own size (goal <= 1)\n", os / zs, rs / st }'
 echo "peak memory: $((ours_peak / 1024)) MB, $((big_peak / 1024)) MB with one 2 GB file, $((random_peak / 1024)) MB with 1 GB random (goal < 256 MB)"

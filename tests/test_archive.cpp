@@ -279,6 +279,57 @@ TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
     }
 }
 
+// Files holding the same bytes are compressed once and written from the first one's data; a file of the
+// same size and CRC-32 but other bytes must keep its own.
+TEST(ZipArchive, CopiesOfAContentAreWrittenOnceCompressedAndNeverConfused) {
+    QTemporaryDir work;
+    const fs::path base = work.path().toStdString();
+    const fs::path bundle = base / "Copies.app";
+    const fs::path resources = bundle / "Contents" / "Resources";
+    const std::string help = Prose(100 << 10, 31);
+    // XOR with the CRC-32 polynomial's bytes leaves the CRC of data of the same length unchanged.
+    std::string collision = help;
+    const unsigned char polynomial[] = {0x41, 0x06, 0x71, 0xDB, 0x01};
+    for (std::size_t i = 0; i < sizeof polynomial; ++i)
+        collision[5000 + i] ^= static_cast<char>(polynomial[i]);
+    ASSERT_EQ(crc32(0, reinterpret_cast<const Bytef*>(help.data()), help.size()),
+              crc32(0, reinterpret_cast<const Bytef*>(collision.data()), collision.size()));
+    ASSERT_NE(collision, help);
+
+    WriteFile(resources / "a.png", Pseudorandom(200 << 10, 32));  // stored, and its copy too
+    WriteFile(resources / "b.png", Pseudorandom(200 << 10, 32));
+    WriteFile(resources / "collision.txt", collision);  // before both copies of the text in the order
+    WriteFile(resources / "en.lproj" / "Help.txt", help);
+    WriteFile(resources / "fr.lproj" / "Help.txt", help);
+    WriteFile(resources / "small-1.txt", "tiny");
+    WriteFile(resources / "small-2.txt", "tiny");
+    // Large enough that the thread of the second waits for the first's checksum, taken at the same time.
+    WriteFile(bundle / "Contents" / "MacOS" / "Helper", Prose(3 << 20, 33), 0755);
+    fs::create_hard_link(bundle / "Contents" / "MacOS" / "Helper", bundle / "Contents" / "MacOS" / "Helper2");
+
+    const fs::path archive = base / "Copies.zip";
+    release::ArchiveOptions options;
+    options.threads = 2;
+    const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.copies, 3u);  // b.png, fr.lproj/Help.txt, Helper2
+    EXPECT_EQ(result.copiedBytes, (200u << 10) + (100u << 10) + (3u << 20));
+
+    const Outcome python = CheckedEntries(archive);
+    ASSERT_EQ(python.status, 0) << python.out.toStdString();
+    std::map<std::string, QStringList> listed;
+    for (const QString& line : python.out.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(' ');
+        listed[fields[0].section('/', -2).toStdString()] = fields.mid(1);
+    }
+    EXPECT_EQ(listed["Resources/b.png"], listed["Resources/a.png"]);
+    EXPECT_EQ(listed["Resources/b.png"].value(0), "0");
+    EXPECT_EQ(listed["fr.lproj/Help.txt"], listed["en.lproj/Help.txt"]);
+    EXPECT_EQ(listed["MacOS/Helper2"], listed["MacOS/Helper"]);
+    ASSERT_EQ(Shell("cd " + Quoted(base) + " && unzip -q Copies.zip -d out").status, 0);
+    EXPECT_EQ(Listing(base / "out" / "Copies.app"), Listing(bundle));
+}
+
 TEST(ZipArchive, AFailureLeavesNothingAndKeepsAnEarlierArchive) {
     QTemporaryDir work;
     const fs::path base = work.path().toStdString();

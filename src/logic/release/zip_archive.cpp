@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "logic/release/deflate_join.h"
+#include "logic/release/same_content.h"
 
 namespace release {
 
@@ -134,6 +135,7 @@ struct Entry {
     std::uint64_t compressedSize = 0;
     std::uint64_t uncompressedSize = 0;
     std::uint64_t offset = 0;
+    std::uint64_t dataOffset = 0;  // of a file written whole, for later copies of its content
 };
 
 struct Piece {
@@ -150,6 +152,7 @@ struct PieceResult {
     std::uint64_t rawLength = 0;
     std::uint32_t crc = 0;
     bool stored = false;
+    std::optional<std::size_t> copyOf;  // an earlier entry with the same content: no data of its own
     Failure error;
 };
 
@@ -366,7 +369,8 @@ std::vector<std::uint8_t> StoredBlocks(const std::uint8_t* raw, std::size_t size
     return blocks;
 }
 
-PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& compressor) {
+PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& compressor,
+                          SameContent& sameContent) {
     PieceResult result;
     const int fd = open(entry.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
@@ -385,6 +389,10 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
     const std::size_t size = got;
     result.rawLength = got;
     result.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, raw, size));
+    if (piece.single) {
+        result.copyOf = sameContent.EarlierCopy(piece.entry, result.crc, raw, size);
+        if (result.copyOf) return result;
+    }
     const auto store = [&] {
         result.stored = true;
         result.data = compressor.InputAsResult(size);
@@ -442,10 +450,11 @@ PieceResult CompressPiece(const Entry& entry, const Piece& piece, Compressor& co
 // one waiting thread when its results leave room; the writer wakes one thread when it makes room.
 class PiecePool {
 public:
-    PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, unsigned threads,
-              int level, std::uint64_t largestPiece)
+    PiecePool(const std::vector<Entry>& entries, const std::vector<Piece>& pieces, SameContent& sameContent,
+              unsigned threads, int level, std::uint64_t largestPiece)
         : entries_(entries),
           pieces_(pieces),
+          sameContent_(sameContent),
           results_(pieces.size()),
           // Room for the other threads to go on while one compresses the largest piece.
           budget_(std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, 2 * largestPiece})) {
@@ -527,12 +536,14 @@ private:
 
             done.clear();
             for (std::size_t index = first; index < first + count; ++index) {
+                const Piece& piece = pieces_[index];
                 if (!compressor.Ready()) {
                     done.emplace_back().error = {"cannot start the compressor", ENOMEM, {}};
                 } else {
-                    done.push_back(CompressPiece(entries_[pieces_[index].entry], pieces_[index], compressor));
+                    done.push_back(CompressPiece(entries_[piece.entry], piece, compressor, sameContent_));
                     compressor.Trim();
                 }
+                if (piece.single) sameContent_.GiveUp(piece.entry);  // when it failed before it was read
             }
             bool wakeWriter = false;
             {
@@ -551,6 +562,7 @@ private:
 
     const std::vector<Entry>& entries_;
     const std::vector<Piece>& pieces_;
+    SameContent& sameContent_;
     std::vector<std::optional<PieceResult>> results_;
     const std::uint64_t budget_;
     std::size_t next_ = 0;
@@ -601,6 +613,25 @@ public:
                 return;
             }
             done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // Writes again bytes already written, from an absolute offset: the data of an earlier entry.
+    void PutCopyOf(std::uint64_t offset, std::uint64_t length) {
+        Flush();
+        std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(length, kBufferSize));
+        while (length > 0 && error_ == 0) {
+            const ssize_t n = pread(fd_, chunk.data(), std::min<std::uint64_t>(length, chunk.size()),
+                                    static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = n < 0 ? errno : EIO;
+                return;
+            }
+            WriteAll(chunk.data(), static_cast<std::size_t>(n));
+            position_ += static_cast<std::uint64_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+            length -= static_cast<std::uint64_t>(n);
         }
     }
 
@@ -794,7 +825,8 @@ Bytes EndOfCentralDirectory(std::uint64_t count, std::uint64_t directoryOffset, 
 }
 
 // Fails with the system's code of a failed write, or with the piece's own failure.
-Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, ArchiveProgress* progress) {
+Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, ArchiveProgress* progress,
+                     ArchiveResult& result) {
     for (Entry& entry : entries) {
         entry.offset = out.Position();
         if (entry.kind == Kind::kFolder) {
@@ -814,13 +846,22 @@ Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, 
         if (entry.pieceCount == 1) {
             PieceResult piece = pool.Take(entry.firstPiece);
             if (piece.error.Failed()) return piece.error;
-            entry.method = piece.stored ? kMethodStored : kMethodDeflated;
-            entry.versionNeeded = entry.offset >= kMax32 ? 45 : (piece.stored ? 10 : 20);
+            const Entry* copyOf = piece.copyOf ? &entries[*piece.copyOf] : nullptr;
+            const bool stored = copyOf != nullptr ? copyOf->method == kMethodStored : piece.stored;
+            entry.method = stored ? kMethodStored : kMethodDeflated;
+            entry.versionNeeded = entry.offset >= kMax32 ? 45 : (stored ? 10 : 20);
             entry.crc = piece.crc;
             entry.uncompressedSize = piece.rawLength;
-            entry.compressedSize = piece.data.size();
+            entry.compressedSize = copyOf != nullptr ? copyOf->compressedSize : piece.data.size();
             out.Put(LocalHeader(entry, false).Data());
-            out.Put(piece.data);
+            entry.dataOffset = out.Position();
+            if (copyOf != nullptr) {
+                out.PutCopyOf(copyOf->dataOffset, copyOf->compressedSize);
+                ++result.copies;
+                result.copiedBytes += piece.rawLength;
+            } else {
+                out.Put(piece.data);
+            }
             if (progress != nullptr) progress->bytesDone += piece.rawLength;
         } else {
             // Sizes and checksum are known only at the end: the local header is rewritten then.
@@ -855,7 +896,8 @@ Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, 
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = TemporaryPathBeside(target);
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Read as well: later copies of a content are written from its first copy.
+        const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -947,6 +989,7 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
     for (const Entry& entry : entries) total += entry.size;
 
     std::vector<Piece> pieces;
+    SameContent sameContent(entries.size());
     std::uint64_t largestPiece = kPieceSize;
     std::uint64_t after = total;  // the bytes of the files after this one
     libdeflate_compressor* sampler = libdeflate_alloc_compressor(1);
@@ -967,6 +1010,8 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
         entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + pieceSize - 1) / pieceSize);
         // A large file that does not shrink is stored whole: its pieces are only read and checked.
         entry.stored = entry.pieceCount > 1 && sampler != nullptr && FileLooksIncompressible(entry, sampler);
+        if (entry.pieceCount == 1 && entry.size >= SameContent::kMinSize)
+            sameContent.Expect(i, entry.size, entry.source);
         for (std::size_t p = 0; p < entry.pieceCount; ++p) {
             const std::uint64_t offset = p * pieceSize;
             pieces.push_back({i, offset, std::min(pieceSize, entry.size - offset), entry.pieceCount == 1,
@@ -986,8 +1031,8 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
     Failure error;
     {
         Output out(fd);
-        PiecePool pool(entries, pieces, threads, options.compressionLevel, largestPiece);
-        error = WriteEntries(entries, pool, out, progress);
+        PiecePool pool(entries, pieces, sameContent, threads, options.compressionLevel, largestPiece);
+        error = WriteEntries(entries, pool, out, progress, result);
     }
     const auto systemFailure = [] { return Failure{std::strerror(errno), errno, {}}; };
     if (!error.Failed() && fsync(fd) != 0) error = systemFailure();

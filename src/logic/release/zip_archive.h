@@ -28,6 +28,9 @@ struct ArchiveResult {
     std::vector<std::string> skipped;
     // Names that are not valid UTF-8: stored as their bytes, without the UTF-8 mark.
     std::vector<std::string> rawNames;
+    // Files holding the same bytes as an earlier file of the folder, written from its compressed data.
+    std::size_t copies = 0;
+    std::uint64_t copiedBytes = 0;
 };
 
 // Writes a ZIP archive of the folder whose top entry is the folder itself, as the macOS archiving
