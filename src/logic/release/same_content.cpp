@@ -79,13 +79,14 @@ void SameContent::Announce(std::size_t file) {
 bool FileHoldsExactly(const std::string& path, const std::uint8_t* data, std::uint64_t size) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    constexpr std::size_t kChunk = 1u << 20;
-    const auto chunk = std::make_unique<std::uint8_t[]>(kChunk);
+    const std::size_t chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(1u << 20, size + 1));
+    const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize);
     std::uint64_t done = 0;
     bool same = true;
     for (;;) {
         // One byte more than is left shows a file that grew.
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done + 1));
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, size - done + 1));
         const ssize_t got = read(fd, chunk.get(), wanted);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {

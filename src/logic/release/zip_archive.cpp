@@ -39,7 +39,7 @@ constexpr std::uint64_t kPieceSize = 4u << 20;
 constexpr std::uint64_t kMaxWholeFile = 32u << 20;
 constexpr std::uint64_t kWholeFilesMemory = 128u << 20;
 // The memory of the work in flight stays under a budget of at least this much, of two pieces a thread
-// and of twice the largest piece; with this many threads memory stays well under 256 MB.
+// and of one largest piece a thread and one more; with this many threads memory stays under 256 MB.
 constexpr std::uint64_t kMinBudget = 32u << 20;
 constexpr unsigned kMaxThreads = 8;
 // Small files are handed out together, up to this many bytes, so that a bundle of thousands of tiny
@@ -316,14 +316,15 @@ private:
 template <typename ReadSample>
 bool SamplesDoNotShrink(std::uint64_t size, libdeflate_compressor* sampler, ReadSample readSample) {
     if (size < kSampleCount * kSampleSize * 2) return false;
-    std::vector<std::uint8_t> sample(kSampleSize);
-    std::vector<std::uint8_t> packed(kSampleSize);
+    // Not zero-filled: they are written before they are read.
+    const auto sample = std::make_unique_for_overwrite<std::uint8_t[]>(kSampleSize);
+    const auto packed = std::make_unique_for_overwrite<std::uint8_t[]>(kSampleSize);
     std::size_t packedTotal = 0;
     for (std::size_t i = 0; i < kSampleCount; ++i) {
         const std::uint64_t start = (size - kSampleSize) * i / (kSampleCount - 1);
-        if (!readSample(start, sample.data())) return false;
+        if (!readSample(start, sample.get())) return false;
         const std::size_t packedSize =
-            libdeflate_deflate_compress(sampler, sample.data(), kSampleSize, packed.data(), packed.size());
+            libdeflate_deflate_compress(sampler, sample.get(), kSampleSize, packed.get(), kSampleSize);
         packedTotal += packedSize == 0 ? kSampleSize : packedSize;  // 0: it did not even fit in its own size
     }
     return packedTotal * 100 >= kSampleCount * kSampleSize * 97;
@@ -456,8 +457,10 @@ public:
           pieces_(pieces),
           sameContent_(sameContent),
           results_(pieces.size()),
-          // Room for the other threads to go on while one compresses the largest piece.
-          budget_(std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, 2 * largestPiece})) {
+          // Room for every thread to take a piece of the largest size while the results of the others wait
+          // behind one of them.
+          budget_(
+              std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, (threads + 1) * largestPiece})) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
 
@@ -619,16 +622,17 @@ public:
     // Writes again bytes already written, from an absolute offset: the data of an earlier entry.
     void PutCopyOf(std::uint64_t offset, std::uint64_t length) {
         Flush();
-        std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(length, kBufferSize));
+        const std::size_t chunkSize = std::min<std::uint64_t>(length, kBufferSize);
+        const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize);
         while (length > 0 && error_ == 0) {
-            const ssize_t n = pread(fd_, chunk.data(), std::min<std::uint64_t>(length, chunk.size()),
+            const ssize_t n = pread(fd_, chunk.get(), std::min<std::uint64_t>(length, chunkSize),
                                     static_cast<off_t>(offset));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 error_ = n < 0 ? errno : EIO;
                 return;
             }
-            WriteAll(chunk.data(), static_cast<std::size_t>(n));
+            WriteAll(chunk.get(), static_cast<std::size_t>(n));
             position_ += static_cast<std::uint64_t>(n);
             offset += static_cast<std::uint64_t>(n);
             length -= static_cast<std::uint64_t>(n);
