@@ -59,7 +59,10 @@ std::optional<std::size_t> SameContent::EarlierCopy(std::size_t file, std::uint3
         }
     }
     std::lock_guard lock(mutex_);
-    if (!copyOf) bySizeAndCrc_[key].push_back(file);
+    if (!copyOf) {
+        std::vector<std::size_t>& contents = bySizeAndCrc_[key];
+        if (contents.size() < kMaxCompared) contents.push_back(file);
+    }
     Announce(file);
     return copyOf;
 }

@@ -46,6 +46,9 @@ private:
     // Files of at least this size wait for the earlier files of their size that are still being read.
     static constexpr std::uint64_t kWaitSize = 1u << 20;
     static constexpr int kMaxAwaited = 8;
+    // Different contents of one size and CRC-32 that a file is compared with, at most: a bundle made to
+    // collide cannot make the comparisons grow with the square of its files.
+    static constexpr std::size_t kMaxCompared = 4;
 
     struct Slot {
         std::string source;

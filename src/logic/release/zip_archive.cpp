@@ -39,7 +39,7 @@ constexpr std::uint64_t kPieceSize = 4u << 20;
 constexpr std::uint64_t kMaxWholeFile = 32u << 20;
 constexpr std::uint64_t kWholeFilesMemory = 128u << 20;
 // The memory of the work in flight stays under a budget of at least this much, of two pieces a thread
-// and of one largest piece a thread and one more; with this many threads memory stays under 256 MB.
+// and of three of the largest piece; with this many threads memory stays under 256 MB.
 constexpr std::uint64_t kMinBudget = 32u << 20;
 constexpr unsigned kMaxThreads = 8;
 // Small files are handed out together, up to this many bytes, so that a bundle of thousands of tiny
@@ -326,6 +326,10 @@ bool SamplesDoNotShrink(std::uint64_t size, libdeflate_compressor* sampler, Read
         const std::size_t packedSize =
             libdeflate_deflate_compress(sampler, sample.get(), kSampleSize, packed.get(), kSampleSize);
         packedTotal += packedSize == 0 ? kSampleSize : packedSize;  // 0: it did not even fit in its own size
+        // Settled once even samples that do not shrink at all could not bring the total to the limit.
+        if ((packedTotal + (kSampleCount - 1 - i) * kSampleSize) * 100 < kSampleCount * kSampleSize * 97) {
+            return false;
+        }
     }
     return packedTotal * 100 >= kSampleCount * kSampleSize * 97;
 }
@@ -457,10 +461,9 @@ public:
           pieces_(pieces),
           sameContent_(sameContent),
           results_(pieces.size()),
-          // Room for every thread to take a piece of the largest size while the results of the others wait
-          // behind one of them.
-          budget_(
-              std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, (threads + 1) * largestPiece})) {
+          // Room for two threads to take pieces of the largest size while the results of the others wait
+          // behind them.
+          budget_(std::max({kMinBudget, 2 * std::uint64_t{threads} * kPieceSize, 3 * largestPiece})) {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this, level] { Work(level); });
     }
 
