@@ -32,7 +32,6 @@ public:
     // Before the threads start, in the order the files are written: a whole file that may share its
     // content with another one.
     void Expect(std::size_t file, std::uint64_t size, std::string source);
-    bool Expected(std::size_t file) const { return slots_[file].expected; }
 
     // The earlier file (in the order of writing) with exactly this content, if any; otherwise the file
     // becomes one later copies are compared with. Files that were never expected have no copies.

@@ -1017,8 +1017,9 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
         entry.pieceCount = std::max<std::uint64_t>(1, (entry.size + pieceSize - 1) / pieceSize);
         // A large file that does not shrink is stored whole: its pieces are only read and checked.
         entry.stored = entry.pieceCount > 1 && sampler != nullptr && FileLooksIncompressible(entry, sampler);
-        if (entry.pieceCount == 1 && entry.size >= SameContent::kMinSize)
+        if (entry.pieceCount == 1 && entry.size >= SameContent::kMinSize) {
             sameContent.Expect(i, entry.size, entry.source);
+        }
         for (std::size_t p = 0; p < entry.pieceCount; ++p) {
             const std::uint64_t offset = p * pieceSize;
             pieces.push_back({i, offset, std::min(pieceSize, entry.size - offset), entry.pieceCount == 1,
