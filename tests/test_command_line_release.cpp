@@ -15,8 +15,9 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
 #include "logic/release/dsa_keys.h"
-#include "logic/release/release_steps.h"
+#include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/settings_file.h"
 #include "support/bundle_fixture.h"
 #include "support/qt_printers.h"
@@ -383,9 +384,9 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
         release::DittoProgram = "/usr/bin/ditto";
         EXPECT_EQ(outcome.status, cli::kFailure);
-        EXPECT_TRUE(outcome.err.endsWith(
-            release::ArchiveFailedText("The archiving tool failed (exit status 1): disk on fire") + "\n" +
-            failed))
+        EXPECT_TRUE(outcome.err.endsWith(SparkleModule::StrErrorInCompression +
+                                         "\nThe archiving tool failed (exit status 1): disk on fire\n" +
+                                         failed))
             << outcome.err.toStdString();
         EXPECT_EQ(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
         EXPECT_FALSE(AnyFeedWritten());

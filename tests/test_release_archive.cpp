@@ -20,6 +20,7 @@
 
 #include "logic/release/archive.h"
 #include "logic/release/zip_archive.h"
+#include "logic/selfupdate/sparkle_module.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -39,6 +40,9 @@ QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The message that says no archive was made, and why.
+QString Failed(const QString& why) { return SparkleModule::StrErrorInCompression + "\n" + why; }
 
 QString FirstEntry(const QString& archive) {
     QProcess process;
@@ -115,6 +119,7 @@ TEST_F(ReleaseArchiveTest, AFolderAboveTheBundleNamedLikeItDoesNotHideTheEarlier
 
 TEST_F(ReleaseArchiveTest, NothingIsArchivedWithoutABundle) {
     ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
     MW& mw = MW::Instance();
     mw.AppFolderItem = "";
     EXPECT_EQ(mw.CompressFile("_1.0"), "");
@@ -123,6 +128,9 @@ TEST_F(ReleaseArchiveTest, NothingIsArchivedWithoutABundle) {
     mw.AppFolderItem = work.filePath("Gone.app") + "/";  // chosen, then removed
     EXPECT_EQ(mw.ZipAppFile("_1.0"), "");
     EXPECT_EQ(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_EQ(ui.MessageTexts().size(), 2);
+    for (const QString& text : ui.MessageTexts())
+        EXPECT_TRUE(text.startsWith(SparkleModule::StrErrorInCompression));
 }
 
 TEST_F(ReleaseArchiveTest, TheMacOSToolGetsEveryPathAsOneArgument) {
@@ -155,8 +163,10 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         Write(folder + "My_App_1.2.0.zip", "the published archive");
         FakeDitto("printf 'part' > \"$6\"; echo 'disk on fire' >&2; exit 1");
         ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
         EXPECT_EQ(mw.ZipAppFile("_1.2.0"), "");
-        EXPECT_EQ(mw.ArchiveFailure, "The archiving tool failed (exit status 1): disk on fire");
+        EXPECT_EQ(ui.MessageTexts(),
+                  QStringList{Failed("The archiving tool failed (exit status 1): disk on fire")});
         EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
         EXPECT_EQ(QDir(folder).entryList(everything), (QStringList{"My App.app", "My_App_1.2.0.zip"}));
         release::DittoProgram = "/usr/bin/ditto";
@@ -170,6 +180,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         Write(bundle + "Contents/Resources/noise", noise);  // does not compress below the limit
         Write(folder + "My_App_1.2.0.zip", "the published archive");
         ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
 
         // A file-size limit makes every write past 64 KiB fail as on a full disk.
         rlimit saved{};
@@ -183,8 +194,9 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         std::signal(SIGXFSZ, previous);
 
         EXPECT_EQ(length, "");
-        EXPECT_EQ(mw.ArchiveFailure, "There is not enough space left on the disk for the archive \"" +
-                                         folder + "My App.app.zip\".");
+        EXPECT_EQ(ui.MessageTexts(),
+                  QStringList{Failed("There is not enough space left on the disk for the archive \"" +
+                                     folder + "My App.app.zip\".")});
         EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
         EXPECT_EQ(QDir(folder).entryList(everything), (QStringList{"My App.app", "My_App_1.2.0.zip"}));
     }
@@ -194,8 +206,11 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         MakeBundle(folder, "My App");
         Write(folder + "My_App_1.2.0.zip/keep", "a file the user keeps");
         ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
         EXPECT_EQ(mw.ZipAppFile("_1.2.0"), "");
-        EXPECT_EQ(mw.ArchiveFailure, "The archive could not be given its release name \"My_App_1.2.0.zip\".");
+        EXPECT_EQ(
+            ui.MessageTexts(),
+            QStringList{Failed("The archive could not be given its release name \"My_App_1.2.0.zip\".")});
         EXPECT_EQ(Read(folder + "My_App_1.2.0.zip/keep"), "a file the user keeps");
     }
 }
@@ -206,9 +221,10 @@ TEST_F(ReleaseArchiveTest, AFileThatCannotBeReadIsNamed) {
     const QString bundle = MakeBundle(folder, "My App");
     Write(bundle + "Contents/Resources/secret", "x", QFile::WriteOwner);
     ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
     EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "");
-    EXPECT_EQ(MW::Instance().ArchiveFailure,
-              "Permission denied: \"" + bundle + "Contents/Resources/secret\".");
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{Failed("Permission denied: \"" + bundle + "Contents/Resources/secret\".")});
 }
 
 TEST_F(ReleaseArchiveTest, PartsLeftByAnInterruptedArchiveGoWhenTheNextStarts) {
@@ -235,7 +251,7 @@ TEST_F(ReleaseArchiveTest, ANameNearTheSystemsLimitIsArchived) {
     ScriptedUserInteraction ui;
     const QString length = MW::Instance().ZipAppFile("_1.2.0");
     EXPECT_EQ(length, QString::number(QFileInfo(folder + name + "_1.2.0.zip").size()));
-    EXPECT_FALSE(length.isEmpty()) << MW::Instance().ArchiveFailure.toStdString();
+    EXPECT_FALSE(length.isEmpty()) << ui.MessageTexts().join('\n').toStdString();
 }
 
 TEST_F(ReleaseArchiveTest, ItemsLeftOutAndNamesThatAreNotUtf8AreNamed) {

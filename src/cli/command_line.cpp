@@ -7,26 +7,23 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <variant>
 
 #include "build_version.h"
 #include "cli/cli_texts.h"
 #include "cli/console_interaction.h"
+#include "logic/bundle/bundle_facts.h"
 #include "logic/bundle/bundle_inspection.h"
 #include "logic/bundle/sparkle_installation.h"
-#include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/archive.h"
-#include "logic/release/release_steps.h"
-#include "logic/release/release_templates.h"
-#include "logic/release/release_texts.h"
+#include "logic/release/release_messages.h"
+#include "logic/release/release_plan.h"
 #include "logic/release/signing_texts.h"
-#include "logic/selfupdate/sparkle_module.h"
-#include "logic/settings/root_urls.h"
+#include "logic/settings/resolved_settings.h"
 #include "logic/settings/settings_file.h"
 #include "platform/shell.h"
 #include "util/files.h"
-#include "util/text_functions.h"
 
 namespace cli {
 
@@ -104,197 +101,151 @@ QString SettingsFilePath(const Options& options) {
     return settings::DefaultFilePath();
 }
 
-// The language as the windows would choose it: the system's, then the settings file's.
-int LanguageOf(const std::optional<settings::ReadValues>& read) {
-    int language = AutoLangModule::GetAutomaticLangage();
-    if (read) {
-        language = read->langage;
-        if (read->automatic && *read->automatic)
-            language = text::LeadingInteger(AutoLangModule::kAutoLangage());
-    }
-    return language;
-}
-
-std::optional<int> LanguageCode(const QString& name) {
-    const QString code = name.toLower();
-    if (code == "en" || code == "0") return 0;
-    if (code == "fr" || code == "1") return 1;
-    if (code == "de" || code == "2") return 2;
-    return std::nullopt;
-}
-
-// The Sparkle.framework folder, ending with "/": named on the command line (the framework itself or the
-// folder above it) or kept in the settings.
-QString FrameworkFolder(const Options& options, const std::optional<settings::ReadValues>& read) {
-    QString folder;
-    if (const auto named = options.Value("--sparkle")) {
-        folder = QFileInfo(*named).absoluteFilePath();
-        if (!folder.endsWith('/')) folder += '/';
-        if (!install::IsAcceptedFrameworkPath(folder) && QFileInfo(folder + "Sparkle.framework").isDir())
-            folder += "Sparkle.framework/";
-    } else if (read && read->sparkleFolderPath && read->sparkleFolderKnown.value_or(true)) {
-        folder = *read->sparkleFolderPath;
-    }
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !install::IsAcceptedFrameworkPath(folder))
-        return {};
-    return folder.endsWith('/') ? folder : folder + '/';
+settings::Overrides OverridesOf(const Options& options) {
+    settings::Overrides overrides;
+    overrides.root = options.Value("--root");
+    overrides.nickname = options.Value("--nickname");
+    overrides.sparkle = options.Value("--sparkle");
+    if (const auto language = options.Value("--language"))
+        overrides.language = settings::LanguageCode(*language);
+    return overrides;
 }
 
 class Release {
 public:
-    Release(const Options& options, QTextStream& out, QTextStream& err, int language)
-        : options_(options), out_(out), err_(err), language_(language) {}
+    Release(const Options& options, const settings::Resolved& settings, QTextStream& out, QTextStream& err)
+        : options_(options), settings_(settings), out_(out), err_(err) {}
 
-    int Run(const std::optional<settings::ReadValues>& read);
+    int Run();
 
 private:
-    QString T(Text text) const { return TextOf(text, language_); }
+    QString T(Text text) const { return TextOf(text, settings_.language); }
     int Fail(const QString& message) {
-        err_ << message << Qt::endl;
+        Say(message);
         return kFailure;
     }
     void Say(const QString& message) { err_ << message << Qt::endl; }
+    // The plan of the bundle's release, or the message that refuses it.
+    std::variant<release::ReleasePlan, QString> Plan() const;
     bool WriteText(const QString& path, const QString& content);
+    // Shows what a dry run would write. The release texts separate their lines with carriage returns,
+    // which a terminal would print over each other: shown, they end with line feeds.
+    void Show(const QString& path, const QString& content);
+    std::optional<QString> RunSigningScript(const QString& command);
 
     const Options& options_;
+    const settings::Resolved& settings_;
     QTextStream& out_;
     QTextStream& err_;
-    int language_;
 };
 
+std::variant<release::ReleasePlan, QString> Release::Plan() const {
+    const signature::Scheme& scheme = signature::Dsa();
+    bundle::BundleFacts bundle =
+        bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
+    const QString shownName = QDir::toNativeSeparators(options_.bundle);
+    if (!bundle.exists) return T(Text::NoSuchBundle).arg(shownName);
+    if (!bundle.problem.isEmpty()) return bundle.problem;
+    if (!bundle.IsReleasable()) return shownName + TamselBasic::StrNotAnApp;
+    if (settings_.frameworkFolder.isEmpty()) return T(Text::NoSparkleFolder);
+
+    release::ReleaseSettings settings;
+    settings.root = settings_.root;
+    settings.nickname = settings_.nickname;
+    settings.folderName = options_.Value("--folder").value_or(bundle.prgNameSS);
+    settings.sparkleFolder = install::SparkleFolderOf(settings_.frameworkFolder);
+    settings.linuxVersion = options_.Value("--version-linux");
+    settings.windowsVersion = options_.Value("--version-windows");
+    settings.language = settings_.language;
+    settings.scheme = &scheme;
+    release::ReleasePlan plan(std::move(bundle), settings);
+    if (!QFileInfo(plan.SigningScriptPath()).isFile() || !QFileInfo(plan.PrivateKeyPath()).isFile())
+        return T(Text::NoSigningFiles).arg(settings.sparkleFolder);
+    if (!QFileInfo(plan.PublicKeyPath()).isFile()) return T(Text::NotPrepared).arg(shownName);
+    return plan;
+}
+
 bool Release::WriteText(const QString& path, const QString& content) {
-    if (options_.dryRun) {
-        // The release texts separate their lines with carriage returns, which a terminal would print
-        // over each other: shown, they end with line feeds.
-        QString shown = content;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-        out_ << T(Text::WouldWrite).arg(path) << "\n" << shown << "\n" << Qt::flush;
-        return true;
-    }
     const int code = files::WriteFileAtomically(path, content.toUtf8());
     if (code != files::kNoError) {
-        Say(TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code) + " " + path);
+        Say(release::FileErrorText(code, path));
         return false;
     }
     Say(T(Text::Written).arg(path));
     return true;
 }
 
-int Release::Run(const std::optional<settings::ReadValues>& read) {
-    const release::BundleFacts bundle = release::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath());
-    const QString shownName = QDir::toNativeSeparators(options_.bundle);
-    if (!QFileInfo::exists(bundle.bundleFolder)) return Fail(T(Text::NoSuchBundle).arg(shownName));
-    if (!bundle.problem.isEmpty()) return Fail(bundle.problem);
-    if (!bundle.readable || !bundle.isApplication) return Fail(shownName + TamselBasic::StrNotAnApp);
+void Release::Show(const QString& path, const QString& content) {
+    QString shown = content;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    out_ << T(Text::WouldWrite).arg(path) << "\n" << shown << "\n" << Qt::flush;
+}
 
-    const QString frameworkFolder = FrameworkFolder(options_, read);
-    if (frameworkFolder.isEmpty()) return Fail(T(Text::NoSparkleFolder));
-    TamselBasic::SparkleFolderItemIsKnown = true;
-    TamselBasic::SparkleFolderPath = frameworkFolder;
-    const QString sparkleFolder = install::SparkleFolder();
-    if (!QFileInfo(sparkleFolder + "sign_update.rb").isFile() ||
-        !QFileInfo(sparkleFolder + "dsa_priv.pem").isFile())
-        return Fail(T(Text::NoSigningFiles).arg(sparkleFolder));
+std::optional<QString> Release::RunSigningScript(const QString& command) {
+    const platform::ShellResult run = platform::SystemShell().Run(command);
+    if (run.exitStatus == 0) return QString::fromUtf8(run.standardOutput);
+    Say(T(Text::SigningFailed).arg(run.exitStatus));
+    const QString detail = QString::fromUtf8(run.standardError).trimmed();
+    if (!detail.isEmpty()) Say(detail);
+    return std::nullopt;
+}
 
-    const release::Signing signing = release::SigningFor(bundle.bundleFolder, bundle.releaseFolder,
-                                                         bundle.prgNameSS, bundle.version, sparkleFolder);
-    if (!QFileInfo(signing.publicKey).isFile()) return Fail(T(Text::NotPrepared).arg(shownName));
+int Release::Run() {
+    auto planned = Plan();
+    if (const QString* refusal = std::get_if<QString>(&planned)) return Fail(*refusal);
+    const release::ReleasePlan& plan = std::get<release::ReleasePlan>(planned);
 
-    // The root in use and its nickname, as the windows would take them from the settings.
-    RootUrls roots;
-    roots.RootAdr = {TamselBasic::StrAAA};
-    roots.NickName = {QStringLiteral("Actual site")};
-    if (read && read->roots && !read->roots->RootAdr.isEmpty()) roots = *read->roots;
-    roots.UseRoot(roots.SelectedRoot >= 0 && roots.SelectedRoot < roots.RootAdr.size() ? roots.SelectedRoot
-                                                                                       : 0);
-    if (const auto root = options_.Value("--root")) {
-        const qsizetype known = roots.RootAdr.indexOf(*root);
-        TamselBasic::StrBBB = *root;
-        TamselBasic::ServerNickName = known >= 0 ? roots.NickName.value(known) : QString();
-    }
-    if (const auto nickname = options_.Value("--nickname")) TamselBasic::ServerNickName = *nickname;
-
-    const QString folderName = options_.Value("--folder").value_or(bundle.prgNameSS);
-    const QString base =
-        release::ReleaseBaseAddress(TamselBasic::StrPlistPath, folderName, TamselBasic::StrBBB);
-    const QString allVersions =
-        release::AllVersionsText(options_.Value("--version-linux").value_or(bundle.version), bundle.version,
-                                 options_.Value("--version-windows").value_or(bundle.version));
-    release::FeedValues values = release::FeedValuesFor(base, bundle.prgNameSS, bundle.version);
-
-    // Info.plist first: the archive holds the bundle as it is released. An unchanged file is left as it
-    // is, so that a release made again does not touch the bundle.
-    const QString plist = release::ReleaseInfoPlist(bundle.plistText, values.feedAddress);
-    if (!bundle::HasSparkleEntries(plist, values.feedAddress)) {
+    // The Info.plist goes first: the archive holds the bundle as it is released. An unchanged file is left
+    // as it is, so that a release made again does not touch the bundle.
+    const QString plist = plan.InfoPlistText();
+    if (!plan.InfoPlistIsSound(plist)) {
         Say(bundle::SparkleEntriesMissingMessage());
         return Fail(T(Text::ReleaseFailed));
     }
     QByteArray current;
-    if (files::ReadWholeFile(bundle.infoPlistPath, current) == files::kNoError && current == plist.toUtf8()) {
-        Say(T(Text::Unchanged).arg(bundle.infoPlistPath));
-    } else if (!WriteText(bundle.infoPlistPath, plist)) {
-        return Fail(T(Text::ReleaseFailed));
-    }
-
-    const QString firstFeedPath = bundle.releaseFolder + release::FirstFeedFileName(bundle.prgNameSS);
-    const QString secondFeedPath = bundle.releaseFolder + release::SecondFeedFileName(bundle.prgNameSS);
-    const QString notesPath = bundle.releaseFolder + release::ReleaseNotesFileName(bundle.prgNameSS);
-    const QString heading =
-        release::ReleaseNotesHeading(TamselBasic::StrUpDateSource, TamselBasic::ServerNickName);
-    const QString notes =
-        release::FillReleaseNotes(release::ReleaseNotesTemplate(), heading, allVersions, bundle.prgName);
+    const bool unchanged =
+        files::ReadWholeFile(plan.InfoPlistPath(), current) == files::kNoError && current == plist.toUtf8();
+    if (unchanged) Say(T(Text::Unchanged).arg(plan.InfoPlistPath()));
 
     if (options_.dryRun) {
         // Length and signature exist only once the archive is made: their tokens stay in the feeds.
-        out_ << T(Text::WouldWrite).arg(signing.archive) << "\n\n";
-        values.length = QStringLiteral("LLLLLL");
-        WriteText(firstFeedPath, release::FillFirstFeed(release::FirstFeedTemplate(), values, bundle.version,
-                                                        QStringLiteral("SSSSSS")));
-        WriteText(secondFeedPath, release::FillSecondFeed(release::SecondFeedTemplate(), values));
-        WriteText(notesPath, notes);
+        if (!unchanged) Show(plan.InfoPlistPath(), plist);
+        out_ << T(Text::WouldWrite).arg(plan.ArchivePath()) << "\n\n";
+        Show(plan.FirstFeedPath(), plan.FirstFeed(QStringLiteral("LLLLLL"), QStringLiteral("SSSSSS")));
+        Show(plan.SecondFeedPath(), plan.SecondFeed(QStringLiteral("LLLLLL")));
+        Show(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions()));
         return kSuccess;
     }
+    if (!unchanged && !WriteText(plan.InfoPlistPath(), plist)) return Fail(T(Text::ReleaseFailed));
 
     // The Sparkle folder's signing script and the public key beside the bundle, as the windows leave them.
-    install::PlaceReleaseFiles(bundle.releaseFolder);
+    install::PlaceReleaseFiles(plan.Settings().sparkleFolder, plan.Bundle().releaseFolder, plan.Scheme());
 
     Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateFile) +
-        release::ArchiveFileName(bundle.prgNameSS, bundle.version));
-    const release::ReleaseNames names{bundle.prgName, bundle.prgNameSS};
-    const release::ArchiveAttempt attempt = release::CompressBundle(bundle.bundleFolder);
-    QString failure = attempt.failure;
-    if (!attempt.path.isEmpty())
-        values.length = release::RenameToReleaseName(attempt.path, names, "_" + bundle.version, &failure);
-    if (values.length.isEmpty()) {
-        Say(release::ArchiveFailedText(failure));
+        QFileInfo(plan.ArchivePath()).fileName());
+    const release::ArchiveOutcome archive = plan.MakeArchive();
+    for (const QString& list : {release::SkippedItemsText(archive), release::RawNamesText(archive)}) {
+        if (!list.isEmpty()) Say(list);
+    }
+    if (archive.length.isEmpty()) {
+        Say(release::ArchiveFailedText(archive));
         return Fail(T(Text::ReleaseFailed));
     }
 
     Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateSignature).trimmed());
-    const release::SigningOutcome signed_ =
-        release::SignArchive(signing, [this](const QString& command) -> std::optional<QString> {
-            const platform::ShellResult run = platform::SystemShell().Run(command);
-            if (run.exitStatus == 0) return QString::fromUtf8(run.standardOutput);
-            Say(T(Text::SigningFailed).arg(run.exitStatus));
-            const QString detail = QString::fromUtf8(run.standardError).trimmed();
-            if (!detail.isEmpty()) Say(detail);
-            return std::nullopt;
-        });
-    if (signed_.signedInProcess) Say(release::SignedInProcessText(language_).trimmed());
-    if (!signed_.verified) {
-        Say(signed_.keyProblem != release::PrivateKeyProblem::kNone
-                ? release::PrivateKeyProblemText(language_, signed_.keyProblem, signing.privateKey)
-                : release::NotCorrectlySignedMessage());
+    const release::SigningOutcome signing =
+        plan.SignArchive([this](const QString& command) { return RunSigningScript(command); });
+    if (signing.signedInProcess) Say(release::SignedInProcessText(settings_.language).trimmed());
+    if (!signing.verified) {
+        Say(release::SigningFailedText(signing, plan));
         return Fail(T(Text::ReleaseFailed));
     }
 
-    bool written = WriteText(firstFeedPath, release::FillFirstFeed(release::FirstFeedTemplate(), values,
-                                                                   bundle.version, signed_.signature));
-    written =
-        WriteText(secondFeedPath, release::FillSecondFeed(release::SecondFeedTemplate(), values)) && written;
-    written = WriteText(notesPath, notes) && written;
+    bool written = WriteText(plan.FirstFeedPath(), plan.FirstFeed(archive.length, signing.signature));
+    written = WriteText(plan.SecondFeedPath(), plan.SecondFeed(archive.length)) && written;
+    written = WriteText(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions())) && written;
     if (!written) return Fail(T(Text::ReleaseIncomplete));
-    Say(T(Text::ReleaseReady).arg(bundle.releaseFolder));
+    Say(T(Text::ReleaseReady).arg(plan.Bundle().releaseFolder));
     return kSuccess;
 }
 
@@ -325,15 +276,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             settingsUnreadable = true;
         }
     }
-
-    int language = LanguageOf(read);
-    std::optional<int> named;
-    if (const auto value = options.Value("--language")) {
-        named = LanguageCode(*value);
-        if (named) language = *named;
-    }
-    TamselBasic::Langage = language;
-    TamselBasic::SetLangage();
+    const settings::Resolved resolved = settings::Resolve(read, OverridesOf(options));
+    const int language = resolved.language;
+    TamselBasic::ApplyLanguage(language);
 
     if (options.version) {
         out << QStringLiteral("Feedsmith_II %1.%2.%3 (Build %4)")
@@ -353,8 +298,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         err << (message.contains("%1") ? message.arg(options.faultArgument) : message) << Qt::endl;
         return kUsage;
     }
-    if (options.Value("--language") && !named) {
-        err << TextOf(Text::UnknownLanguage, language).arg(*options.Value("--language")) << Qt::endl;
+    if (const auto named = options.Value("--language"); named && !settings::LanguageCode(*named)) {
+        err << TextOf(Text::UnknownLanguage, language).arg(*named) << Qt::endl;
         return kUsage;
     }
     if (settingsUnreadable) {
@@ -364,7 +309,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 
     ConsoleInteraction console(err);
     platform::SetUserInteraction(&console);
-    const int status = Release(options, out, err, language).Run(read);
+    const int status = Release(options, resolved, out, err).Run();
     platform::SetUserInteraction(nullptr);
     return status;
 }

@@ -1,6 +1,7 @@
 #include <QFileInfo>
 
 #include "logic/bundle/sparkle_installation.h"
+#include "logic/signature/signature_scheme.h"
 #include "platform/shell.h"
 #include "util/file_copy.h"
 #include "util/files.h"
@@ -13,35 +14,40 @@ bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
 }  // namespace
 
-KeyPairState EnsureKeyPair(const CommandRunner& run) {
-    const QString folder = SparkleFolder();
-    if (!IsFile(folder + "generate_keys.rb") || !IsFile(folder + "sign_update.rb")) {
+KeyPairState EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme& scheme,
+                           const CommandRunner& run) {
+    const QString privateKey = sparkleFolder + scheme.PrivateKeyFileName();
+    const QString publicKey = sparkleFolder + scheme.PublicKeyFileName();
+    if (!IsFile(sparkleFolder + kKeyScript) || !IsFile(sparkleFolder + kSigningScript)) {
         return KeyPairState::kScriptsMissing;
     }
-    if (!IsFile(folder + "dsa_priv.pem") && !IsFile(folder + "dsa_pub.pem")) {
-        const QString shellFolder = platform::ShellPath(folder);
-        run("cd " + shellFolder + ";" + shellFolder + "/generate_keys.rb");
-        if (!IsFile(folder + "dsa_priv.pem") && !IsFile(folder + "dsa_pub.pem"))
-            return KeyPairState::kScriptMadeNoKeys;
+    if (!IsFile(privateKey) && !IsFile(publicKey)) {
+        const QString shellFolder = platform::ShellPath(sparkleFolder);
+        run("cd " + shellFolder + ";" + shellFolder + "/" + kKeyScript);
+        if (!IsFile(privateKey) && !IsFile(publicKey)) return KeyPairState::kScriptMadeNoKeys;
     }
-    if (!IsFile(folder + "dsa_priv.pem") || !IsFile(folder + "dsa_pub.pem"))
-        return KeyPairState::kKeysMissing;
+    if (!IsFile(privateKey) || !IsFile(publicKey)) return KeyPairState::kKeysMissing;
     return KeyPairState::kReady;
 }
 
-void PlaceReleaseFiles(const QString& releaseFolder) {
-    const QString folder = SparkleFolder();
-    files::CopyFileNoReplace(folder + "dsa_pub.pem", releaseFolder + "dsa_pub.pem");  // a key there is kept
+void PlaceReleaseFiles(const QString& sparkleFolder, const QString& releaseFolder,
+                       const signature::Scheme& scheme) {
+    const QString publicKey = scheme.PublicKeyFileName();
+    files::CopyFileNoReplace(sparkleFolder + publicKey, releaseFolder + publicKey);  // a key there is kept
     // The script beside the bundle is always the Sparkle folder's own: one found there may be anything.
     QByteArray script;
-    if (files::ReadWholeFile(folder + "sign_update.rb", script) == files::kNoError) {
-        files::WriteFileAtomically(releaseFolder + "sign_update.rb", script);
+    if (files::ReadWholeFile(sparkleFolder + kSigningScript, script) == files::kNoError) {
+        files::WriteFileAtomically(releaseFolder + kSigningScript, script);
     }
 }
 
-void PlacePublicKey(const QString& releaseFolder, const QString& bundleFolder) {
+bool PlacePublicKey(const QString& releaseFolder, const QString& bundleFolder,
+                    const signature::Scheme& scheme) {
+    const QString publicKey = scheme.PublicKeyFileName();
+    if (!IsFile(releaseFolder + publicKey)) return false;
     const QString bundle = bundleFolder.endsWith('/') ? bundleFolder : bundleFolder + '/';
-    files::CopyFileNoReplace(releaseFolder + "dsa_pub.pem", bundle + "Contents/Resources/dsa_pub.pem");
+    files::CopyFileNoReplace(releaseFolder + publicKey, bundle + "Contents/Resources/" + publicKey);
+    return true;
 }
 
 }  // namespace install

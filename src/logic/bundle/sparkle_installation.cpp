@@ -2,8 +2,6 @@
 
 #include <QStandardPaths>
 
-#include "logic/l10n/tamsel_basic.h"
-
 namespace install {
 
 QString DocumentsFolder() {
@@ -15,8 +13,8 @@ bool IsAcceptedFrameworkPath(const QString& path) {
     return path.indexOf("Sparkle Cocoa/Sparkle.framework", 0, Qt::CaseInsensitive) > 0;
 }
 
-QString SparkleFolder() {
-    QString framework = TamselBasic::SparkleFolderPath;
+QString SparkleFolderOf(const QString& frameworkFolder) {
+    QString framework = frameworkFolder;
     while (framework.endsWith('/')) framework.chop(1);
     return framework.left(framework.lastIndexOf('/') + 1);
 }

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace signature {
+class Scheme;
+}
+
 // Locating the user's Sparkle folder, and the key files that live there.
 namespace install {
 
@@ -14,8 +18,13 @@ QString DocumentsFolder();
 // (letter case ignored) somewhere after its first character.
 bool IsAcceptedFrameworkPath(const QString& path);
 
-// The folder above the accepted framework folder, which holds the scripts and the key pair.
-QString SparkleFolder();
+// The folder above the accepted framework folder (ending with "/"), which holds the scripts and the key
+// pair: the Sparkle folder. Empty when frameworkFolder is.
+QString SparkleFolderOf(const QString& frameworkFolder);
+
+// The key script and the signing script of the framework's 1.x releases, in the Sparkle folder.
+inline const QString kKeyScript = QStringLiteral("generate_keys.rb");
+inline const QString kSigningScript = QStringLiteral("sign_update.rb");
 
 enum class KeyPairState {
     kReady,
@@ -27,15 +36,19 @@ enum class KeyPairState {
 // Runs one command line and waits for it; returns its exit status.
 using CommandRunner = std::function<int(const QString& command)>;
 
-// Makes sure the scripts and a key pair are in the Sparkle folder, running the key script through run
-// when there is neither key.
-KeyPairState EnsureKeyPair(const CommandRunner& run);
+// Makes sure the scripts and a key pair of the scheme are in the Sparkle folder, running the key script
+// through run when there is neither key.
+KeyPairState EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme& scheme,
+                           const CommandRunner& run);
 
 // Copies the public key (never replacing one there) and the signing script (always replacing one there)
 // into the release folder. The private key stays in the Sparkle folder: the release folder is published.
-void PlaceReleaseFiles(const QString& releaseFolder);
+void PlaceReleaseFiles(const QString& sparkleFolder, const QString& releaseFolder,
+                       const signature::Scheme& scheme);
 
-// Copies the release folder's public key into the bundle's resources, never replacing a key there.
-void PlacePublicKey(const QString& releaseFolder, const QString& bundleFolder);
+// Copies the release folder's public key into the bundle's resources, never replacing a key there; false
+// when the release folder has none.
+bool PlacePublicKey(const QString& releaseFolder, const QString& bundleFolder,
+                    const signature::Scheme& scheme);
 
 }  // namespace install

@@ -174,10 +174,15 @@ void SetLangage() {
     StrPlistPath = QStringLiteral("https://aaa/");
 
     SparkleModule::SetLangageSparkle(Langage);
-    StrAAA = QStringLiteral("mySite/");
+    StrAAA = kDefaultRoot;
     Brisvane_II_Module::SetLangageBrisvane_II(Langage);
 
     l10n::LanguageEvents::Instance().NotifyLanguageApplied();
+}
+
+void ApplyLanguage(int language) {
+    Langage = language;
+    SetLangage();
 }
 
 QString InLanguage(const catalogue::Texts& texts) { return catalogue::Text(texts, Langage); }

@@ -13,6 +13,7 @@ inline int Langage = 0;  // 0 English, 1 French, 2 German
 inline bool PaperScaling = false;
 inline int MWLeft = 0;
 inline int MWTop = 0;
+inline const QString kDefaultRoot = QStringLiteral("mySite/");
 inline QString StrAAA;          // default root URL
 inline QString StrBBB;          // root URL in use
 inline QString StrPlistPath;    // feed address template: scheme prefix followed by "aaa/"
@@ -82,6 +83,8 @@ inline QString StrWhereIsSparkle;
 // Applies Langage to the whole interface: fills the strings of every catalogue, then tells the windows,
 // which put their captions in the new language (l10n::LanguageEvents).
 void SetLangage();
+// Makes language the one in force and applies it.
+void ApplyLanguage(int language);
 
 // The caption of the window, menu, menu item or control of that name in the language in force; null when
 // no language is in force or the name has no caption here.

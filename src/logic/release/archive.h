@@ -2,15 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 // The release archive of a bundle and the command that signs it.
 namespace release {
 
 // The macOS archiving tool; where it is missing the program's own archiver makes the same archive.
 // Tests point it at a stand-in.
 extern QString DittoProgram;
-
-// Shown when the release archive's signature does not verify with the application's public key.
-QString NotCorrectlySignedMessage();
 
 // The names of the bundle being released: the program's name and the same with blanks made "_".
 struct ReleaseNames {
@@ -22,25 +22,39 @@ struct ReleaseNames {
 // the suffix ("_" + version), the first program name its "_" form.
 QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& names, const QString& suffix);
 
-struct ArchiveAttempt {
-    QString path;     // the archive made; empty when none was
-    QString failure;  // why none was made, for the user; empty when there was no bundle
+// Told of the bytes archived so far and of all there are to archive (0 while unknown).
+using ArchiveProgressCallback = std::function<void(qint64 done, qint64 total)>;
+
+// What archiving the bundle came to.
+struct ArchiveOutcome {
+    enum class Failure {
+        kNone,
+        kNoBundle,      // there was no bundle to archive
+        kNoSpace,       // path: the file that did not fit
+        kAccessDenied,  // path: the file that could not be read or written
+        kArchiver,      // detail: the archiver's own words
+        kTool,          // exitStatus and detail: what the macOS tool said
+        kRename,        // detail: the release name the archive could not be given
+    };
+    Failure failure = Failure::kNone;
+    QString path;    // the archive made, or the file a failure concerns
+    QString detail;  // see Failure
+    int exitStatus = 0;
+    QString length;  // the released archive's length in bytes, as text
+    // Items the archive leaves out (pipes, sockets, devices), and names stored as bytes, not UTF-8.
+    std::vector<QString> skipped;
+    std::vector<QString> rawNames;
+
+    bool Made() const { return failure == Failure::kNone && !path.isEmpty(); }
 };
 
-// Archives the bundle (a folder path) into "<bundle>.zip" beside it, showing the progress and saying
-// which items the archive leaves out or stores under names that are not UTF-8. The archive is written
-// under a temporary name first: a failure leaves whatever was there before.
-ArchiveAttempt CompressBundle(const QString& bundleFolder);
+// Archives the bundle (a folder path) into "<bundle>.zip" beside it. The archive is written under a
+// temporary name first: a failure leaves whatever was there before. onProgress is called on the calling
+// thread while the archiver works.
+ArchiveOutcome CompressBundle(const QString& bundleFolder, const ArchiveProgressCallback& onProgress = {});
 
-// Gives the archive at archivePath its released name, replacing the earlier release archive in one step.
-// Returns the archive's length in bytes as text; empty when there is no archive or it cannot be renamed,
-// failure then saying so when it is given.
-QString RenameToReleaseName(const QString& archivePath, const ReleaseNames& names, const QString& suffix,
-                            QString* failure = nullptr);
-
-// The command line that, in the release folder, signs the archive with the signing script and the private
-// key; every path is escaped for the shell.
-QString SigningCommand(const QString& releaseFolder, const QString& script, const QString& archive,
-                       const QString& privateKey);
+// Gives the archive that made holds its released name, replacing the earlier release archive in one step,
+// and sets its length; a failure is set when there is no archive or it cannot be renamed.
+void RenameToReleaseName(ArchiveOutcome& made, const ReleaseNames& names, const QString& suffix);
 
 }  // namespace release

@@ -3,6 +3,9 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "logic/bundle/open_plan.h"
+#include "logic/release/release_plan.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,11 +72,15 @@ public:
     void SetUpInfoPLIST();
     // Shows the folder chooser for the Sparkle.framework folder; folder receives the choice or "".
     bool GetPathOfSparkFrame(QString& folder);
+    // Archives the bundle and gives the archive its release name; returns its length, empty when there is
+    // none, the user then told why.
     QString ZipAppFile(const QString& suffix);
+    // Archives the bundle beside itself; returns the archive's path, empty when there is none.
     QString CompressFile(const QString& suffix);
-    QString ArchiveFailure;  // why the last ZipAppFile made no archive, for the user
     // The released name of the archive that the archiver wrote as toolArchiveName.
     QString ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const;
+    // The release of the opened bundle, from the window's state and the root and Sparkle folder in use.
+    release::ReleasePlan ReleasePlan() const;
     // Runs one command line with the shell and waits; on success Result holds its standard output.
     // Returns the exit status (non-zero also when the command could not be started).
     int Execute(const QString& command);
@@ -102,11 +109,12 @@ private:
     MW();
     // The captions of the controls in the language in force.
     void ApplyCaptions();
-    void AddPubKey();
+    // Puts the key files beside the bundle and the public key into it.
+    void AddPubKey(const install::OpenPlan& plan);
     // Shows the message of a situation the workflow cannot go on from, and quits the program.
     void StopProgram(const QString& message);
-    // Placeholder values of the release texts, from the release base address.
-    void ComputePlaceholderValues(const QString& base);
+    // The placeholder values of the release texts that come from the addresses.
+    void ComputePlaceholderValues(const release::FeedValues& values);
     // The texts of release stages 2 to 4 into EditField1.
     void GenerateReleaseText();
 

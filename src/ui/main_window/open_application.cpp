@@ -4,11 +4,11 @@
 #include <QPushButton>
 
 #include "logic/bundle/bundle_inspection.h"
+#include "logic/bundle/open_plan.h"
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/dsa_keys.h"
-#include "logic/release/release_steps.h"
+#include "logic/release/release_plan.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
@@ -16,7 +16,6 @@
 #include "ui/main_window/version_numbers_dialog.h"
 #include "ui/program_control.h"
 #include "ui/text_area.h"
-#include "util/file_copy.h"
 
 namespace {
 
@@ -25,14 +24,14 @@ using Brisvane_II_Module::HintText;
 
 // The key script of the framework's 1.x releases makes no keys with current OpenSSL versions and says
 // why only on its standard error: the user may have the pair made here instead. True when it was made.
-bool MakeKeyPairOnConsent(const QString& sparkleFolder, const QString& scriptOutput) {
+bool MakeKeyPairOnConsent(const install::OpenPlan& plan, const QString& scriptOutput) {
     const int language = TamselBasic::Langage;
-    const int answer = platform::ShowMessage(release::KeyPairOfferText(language, sparkleFolder, scriptOutput),
-                                             TamselBasic::Warning + " !", platform::MessageIcon::kCaution,
-                                             platform::MessageButtons::kYesNo);
+    const int answer = platform::ShowMessage(
+        release::KeyPairOfferText(language, plan.SparkleFolder(), scriptOutput), TamselBasic::Warning + " !",
+        platform::MessageIcon::kCaution, platform::MessageButtons::kYesNo);
     if (answer != platform::kYesPressed) return false;
     platform::UI().SetBusy(true);
-    const release::KeyPairWriting writing = release::WriteDsaKeyPair(sparkleFolder);
+    const signature::KeyPairWriting writing = plan.MakeKeyPair();
     platform::UI().SetBusy(false);
     if (!writing.written) {
         platform::ShowMessage(release::KeyPairNotWrittenText(language, writing.failedFile, writing.reason),
@@ -68,18 +67,22 @@ void MW::PBOpenApp_Action() {
     SparkleModule::AppAbsolutePath = bundle::ReleaseFolderOf(AppFolderItem);
     AddText(HintText(Hint::AnalysePlist), false);
 
-    const release::BundleFacts facts = release::InspectBundle(AppFolderItem);
+    const signature::Scheme& scheme = signature::Dsa();
+    const install::OpenPlan plan(bundle::InspectBundle(AppFolderItem, scheme.InfoPlistKey()),
+                                 TamselBasic::SparkleFolderPath, scheme);
+    const bundle::BundleFacts& facts = plan.Bundle();
     if (facts.hasVersion) Version = facts.version;
     AddText(StrDone, false);
 
-    const QString displayName = bundle::DisplayName(AppFolderItem);
-    if (!facts.problem.isEmpty()) {
-        platform::ShowMessage(facts.problem, {}, platform::MessageIcon::kCaution);
-        return;
-    }
-    if (!facts.isApplication) {
-        platform::ShowMessage(displayName + TamselBasic::StrNotAnApp);
-        return;
+    switch (plan.Refusal()) {
+        case install::BundleRefusal::kNone: break;
+        case install::BundleRefusal::kProblem:
+            platform::ShowMessage(facts.problem, {}, platform::MessageIcon::kCaution);
+            return;
+        case install::BundleRefusal::kMissing:
+        case install::BundleRefusal::kNotApplication:
+            platform::ShowMessage(facts.displayName + TamselBasic::StrNotAnApp);
+            return;
     }
 
     AddText(HintText(Hint::ChangePlist), false);
@@ -100,27 +103,24 @@ void MW::PBOpenApp_Action() {
     CanChange = true;
 
     AddText(HintText(Hint::CopyFramework), false);
-    const int copyError =
-        files::CopyFolderInto(TamselBasic::SparkleFolderPath, AppFolderItem + "Contents/MacOS/");
-    platform::ShowMessage(copyError == 0 ? TamselBasic::StrSparkleInstallOk
-                                         : TamselBasic::StrSparkleAlereadyThere);
+    platform::ShowMessage(plan.CopyFramework() ? TamselBasic::StrSparkleInstallOk
+                                               : TamselBasic::StrSparkleAlereadyThere);
     AddText(StrDone, false);
 
     AddText(HintText(Hint::CheckKeyFiles), false);
-    switch (install::EnsureKeyPair([this](const QString& command) { return Execute(command); })) {
+    switch (plan.EnsureKeyPair([this](const QString& command) { return Execute(command); })) {
         case install::KeyPairState::kReady: break;
         case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return;
         case install::KeyPairState::kKeysMissing: StopProgram(Brisvane_II_Module::StrErrorB); return;
         case install::KeyPairState::kScriptMadeNoKeys:
-            if (!MakeKeyPairOnConsent(install::SparkleFolder(), CommandOutput)) {
+            if (!MakeKeyPairOnConsent(plan, CommandOutput)) {
                 StopProgram(Brisvane_II_Module::StrErrorB);
                 return;
             }
             break;
     }
-    install::PlaceReleaseFiles(SparkleModule::AppAbsolutePath);
     AddText(HintText(Hint::CopyPublicKey), false);
-    AddPubKey();
+    AddPubKey(plan);
     AddText(StrDone, false);
     update();
 
@@ -137,10 +137,8 @@ void MW::StopProgram(const QString& message) {
     Program().RequestQuit();
 }
 
-void MW::AddPubKey() {
-    if (!QFileInfo(SparkleModule::AppAbsolutePath + "dsa_pub.pem").isFile()) {
-        platform::ShowMessage(QStringLiteral("You need a dsa_pub.pem file with your public key"));
-        return;
-    }
-    install::PlacePublicKey(SparkleModule::AppAbsolutePath, AppFolderItem);
+void MW::AddPubKey(const install::OpenPlan& plan) {
+    if (!plan.PlaceKeys())
+        platform::ShowMessage("You need a " + plan.Scheme().PublicKeyFileName() +
+                              " file with your public key");
 }

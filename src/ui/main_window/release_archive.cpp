@@ -1,44 +1,82 @@
+#include <QLineEdit>
+
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/archive.h"
-#include "logic/release/release_steps.h"
+#include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
 #include "ui/main_window/main_window.h"
+#include "ui/text_area.h"
+
+namespace {
+
+void ShowCaution(const QString& text) {
+    if (!text.isEmpty()) platform::ShowMessage(text, {}, platform::MessageIcon::kCaution);
+}
+
+// Archives the bundle while the progress window follows the archiver.
+release::ArchiveOutcome Archive(
+    const std::function<release::ArchiveOutcome(const release::ArchiveProgressCallback&)>& archive) {
+    platform::UserInteraction& ui = platform::UI();
+    ui.BeginProgress(release::ArchivingText());
+    release::ArchiveOutcome outcome =
+        archive([&ui](qint64 done, qint64 total) { ui.SetProgress(done, total); });
+    ui.EndProgress();
+    ShowCaution(release::SkippedItemsText(outcome));
+    ShowCaution(release::RawNamesText(outcome));
+    return outcome;
+}
+
+}  // namespace
+
+release::ReleasePlan MW::ReleasePlan() const {
+    bundle::BundleFacts bundle;
+    bundle.bundleFolder = AppFolderItem;
+    bundle.releaseFolder = SparkleModule::AppAbsolutePath;
+    bundle.infoPlistPath = FolderPLIST;
+    bundle.prgName = PrgName;
+    bundle.prgNameSS = PrgNameSS;
+    bundle.version = Version;
+    bundle.plistText = EditField2->Text();
+
+    release::ReleaseSettings settings;
+    settings.root = TamselBasic::StrBBB;
+    settings.nickname = TamselBasic::ServerNickName;
+    settings.folderName = EFFolderName->text();
+    settings.sparkleFolder = install::SparkleFolderOf(TamselBasic::SparkleFolderPath);
+    settings.language = TamselBasic::Langage;
+    return {std::move(bundle), std::move(settings)};
+}
 
 QString MW::ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const {
     return release::ReleaseArchiveName(toolArchiveName, {PrgName, PrgNameSS}, suffix);
 }
 
 QString MW::CompressFile(const QString& /*suffix*/) {
-    const release::ArchiveAttempt attempt = release::CompressBundle(AppFolderItem);
-    ArchiveFailure = attempt.failure;
-    return attempt.path;
+    const QString bundle = AppFolderItem;
+    return Archive([&bundle](const release::ArchiveProgressCallback& onProgress) {
+               return release::CompressBundle(bundle, onProgress);
+           })
+        .path;
 }
 
-QString MW::ZipAppFile(const QString& suffix) {
-    const QString archive = CompressFile(suffix);
-    if (archive.isEmpty()) return {};
-    return release::RenameToReleaseName(archive, {PrgName, PrgNameSS}, suffix, &ArchiveFailure);
+QString MW::ZipAppFile(const QString& /*suffix: "_" + Version, as the release plan names the archive*/) {
+    const release::ReleasePlan plan = ReleasePlan();
+    const release::ArchiveOutcome outcome = Archive(
+        [&plan](const release::ArchiveProgressCallback& onProgress) { return plan.MakeArchive(onProgress); });
+    if (outcome.length.isEmpty()) ShowCaution(release::ArchiveFailedText(outcome));
+    return outcome.length;
 }
 
 QString MW::SignReleaseArchive() {
-    const release::Signing signing = release::SigningFor(AppFolderItem, SparkleModule::AppAbsolutePath,
-                                                         PrgNameSS, Version, install::SparkleFolder());
+    const release::ReleasePlan plan = ReleasePlan();
     const release::SigningOutcome outcome =
-        release::SignArchive(signing, [this](const QString& command) -> std::optional<QString> {
+        plan.SignArchive([this](const QString& command) -> std::optional<QString> {
             if (Execute(command) != 0) return std::nullopt;
             return Result;
         });
-    if (outcome.signedInProcess) {
-        AddText(release::SignedInProcessText(TamselBasic::Langage), false);
-    } else if (outcome.keyProblem != release::PrivateKeyProblem::kNone) {
-        platform::ShowMessage(
-            release::PrivateKeyProblemText(TamselBasic::Langage, outcome.keyProblem, signing.privateKey), {},
-            platform::MessageIcon::kCaution);
-    } else if (!outcome.verified) {
-        platform::ShowMessage(release::NotCorrectlySignedMessage(), {}, platform::MessageIcon::kCaution);
-    }
+    if (outcome.signedInProcess) AddText(release::SignedInProcessText(TamselBasic::Langage), false);
+    ShowCaution(release::SigningFailedText(outcome, plan));
     return outcome.signature;
 }

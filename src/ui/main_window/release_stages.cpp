@@ -1,13 +1,11 @@
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/release_steps.h"
-#include "logic/release/release_texts.h"
-#include "logic/selfupdate/sparkle_module.h"
-#include "platform/user_interaction.h"
+#include "logic/release/release_plan.h"
 #include "ui/info_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
@@ -18,11 +16,6 @@ namespace {
 using Brisvane_II_Module::Hint;
 using Brisvane_II_Module::HintText;
 
-release::FeedValues FeedValuesOf(const MW& mw) {
-    return {mw.XXXXXXChange, mw.VVVVVVChange, mw.DDDDDDChange, mw.YYYYYYChange,
-            mw.AAAAAAChange, mw.ZZZZZZChange, mw.LLLLLLChange};
-}
-
 void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
 
 // The first feed stage: the archive and its signature are made first; the feed needs both. Without an
@@ -31,11 +24,10 @@ void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
 void MakeFirstFeed(MW& mw) {
     using Brisvane_II_Module::StrDone;
     mw.AddText(HintText(Hint::SparkleVersion), true);
-    mw.AddText(HintText(Hint::CreateFile) + release::ArchiveFileName(mw.PrgNameSS, mw.Version) + ":", false);
+    const release::ReleasePlan plan = mw.ReleasePlan();
+    mw.AddText(HintText(Hint::CreateFile) + QFileInfo(plan.ArchivePath()).fileName() + ":", false);
     mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
     if (mw.LLLLLLChange.isEmpty()) {
-        platform::ShowMessage(release::ArchiveFailedText(mw.ArchiveFailure), {},
-                              platform::MessageIcon::kCaution);
         mw.gEdit = Stage::InfoPlist;
         RedrawReport();
         return;
@@ -45,40 +37,33 @@ void MakeFirstFeed(MW& mw) {
     const QString signature = mw.SignReleaseArchive();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateFile) + "  X" + mw.PrgName + ".xml" + text::kLineEnd, false);
-    mw.EditField1->SetText(
-        release::FillFirstFeed(mw.EFXMLMod2->Text(), FeedValuesOf(mw), mw.Version, signature));
+    mw.EditField1->SetText(plan.FirstFeed(mw.LLLLLLChange, signature, mw.EFXMLMod2->Text()));
     mw.AddText(HintText(Hint::CheckFirstFeed), true);
     RedrawReport();
 }
 
 void MakeSecondFeed(MW& mw) {
     mw.AddText(HintText(Hint::CreateFile) + " " + mw.PrgName + ".xml" + text::kLineEnd, false);
-    mw.EditField1->SetText(release::FillSecondFeed(mw.EFXMLMod1->Text(), FeedValuesOf(mw)));
+    mw.EditField1->SetText(mw.ReleasePlan().SecondFeed(mw.LLLLLLChange, mw.EFXMLMod1->Text()));
     mw.AddText(HintText(Hint::CheckSecondFeed), true);
     RedrawReport();
 }
 
 void MakeReleaseNotes(MW& mw) {
     mw.AddText(HintText(Hint::CheckReleaseNotes), true);
-    const QString heading =
-        release::ReleaseNotesHeading(TamselBasic::StrUpDateSource, TamselBasic::ServerNickName);
-    mw.EditField1->SetText(
-        release::FillReleaseNotes(mw.EFDescription->Text(), heading, mw.AllVersions, mw.PrgName));
+    mw.EditField1->SetText(mw.ReleasePlan().ReleaseNotes(mw.AllVersions, mw.EFDescription->Text()));
     RedrawReport();
 }
 
 }  // namespace
 
 void MW::SetUpInfoPLIST() {
-    const QString base =
-        release::ReleaseBaseAddress(TamselBasic::StrPlistPath, EFFolderName->text(), TamselBasic::StrBBB);
-    ComputePlaceholderValues(base);
+    const release::ReleasePlan plan = ReleasePlan();
+    ComputePlaceholderValues(plan.Values());
     STURLPath->setText(ZZZZZZChange);
 
     switch (gEdit) {
-        case Stage::InfoPlist:
-            EditField1->SetText(release::ReleaseInfoPlist(EditField2->Text(), YYYYYYChange));
-            break;
+        case Stage::InfoPlist: EditField1->SetText(plan.InfoPlistText()); break;
         case Stage::FirstFeed:
         case Stage::SecondFeed:
         case Stage::ReleaseNotes: GenerateReleaseText(); break;
@@ -86,8 +71,7 @@ void MW::SetUpInfoPLIST() {
     }
 }
 
-void MW::ComputePlaceholderValues(const QString& base) {
-    const release::FeedValues values = release::FeedValuesFor(base, PrgNameSS, Version);
+void MW::ComputePlaceholderValues(const release::FeedValues& values) {
     XXXXXXChange = values.name;
     VVVVVVChange = values.title;
     DDDDDDChange = values.notesAddress;

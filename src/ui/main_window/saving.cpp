@@ -4,7 +4,7 @@
 
 #include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/release_steps.h"
+#include "logic/release/release_messages.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/root_urls.h"
 #include "platform/user_interaction.h"
@@ -21,15 +21,15 @@ namespace {
 bool WriteReviewedText(const MW& mw, const QString& path) {
     const int code = files::WriteFileAtomically(path, mw.EditField1->Text().toUtf8());
     if (code == files::kNoError) return true;
-    platform::ShowMessage(TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code),
-                          TamselBasic::Warning + " !", platform::MessageIcon::kCaution);
+    platform::ShowMessage(release::FileErrorText(code), TamselBasic::Warning + " !",
+                          platform::MessageIcon::kCaution);
     return false;
 }
 
 // The release files go next to the bundle; without a known release folder there is nowhere to put them.
-QString ReleaseFile(const QString& name) {
+QString ReleaseFile(QString (release::ReleasePlan::*path)() const) {
     if (SparkleModule::AppAbsolutePath.isEmpty()) return {};
-    return SparkleModule::AppAbsolutePath + name;
+    return (MW::Instance().ReleasePlan().*path)();
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void MW::PBSave_Action() {
             break;
         }
         case Stage::FirstFeed: {
-            const QString path = ReleaseFile(release::FirstFeedFileName(PrgNameSS));
+            const QString path = ReleaseFile(&release::ReleasePlan::FirstFeedPath);
             if (path.isEmpty()) return;
             WriteReviewedText(*this, path);  // a feed that failed can be saved by hand; the release goes on
             gEdit = Stage::SecondFeed;
@@ -68,7 +68,7 @@ void MW::PBSave_Action() {
             break;
         }
         case Stage::SecondFeed: {
-            const QString path = ReleaseFile(release::SecondFeedFileName(PrgNameSS));
+            const QString path = ReleaseFile(&release::ReleasePlan::SecondFeedPath);
             if (path.isEmpty()) return;
             WriteReviewedText(*this, path);
             gEdit = Stage::ReleaseNotes;
@@ -78,7 +78,7 @@ void MW::PBSave_Action() {
             break;
         }
         case Stage::ReleaseNotes: {
-            const QString path = ReleaseFile(release::ReleaseNotesFileName(PrgNameSS));
+            const QString path = ReleaseFile(&release::ReleasePlan::ReleaseNotesPath);
             if (path.isEmpty()) return;
             PBUpdate->setEnabled(false);
             // After a failure the page stays under review in this stage, so that Save tries it again

@@ -1,0 +1,125 @@
+#include "logic/release/release_messages.h"
+
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/signing_texts.h"
+#include "logic/selfupdate/sparkle_module.h"
+#include "util/text_functions.h"
+
+namespace release {
+
+namespace {
+
+// By language: 0 English, 1 French, 2 German.
+const catalogue::Texts kArchivingText = {
+    "Archiving the application…",
+    "Archivage de l'application…",
+    "Archivierung des Programms…",
+};
+
+const catalogue::Texts kNotSignedText = {
+    "The archive is not correctly signed: its signature does not match the public key \"%1\" of "
+    "the application. The application's users would refuse this update.",
+    "L'archive n'est pas correctement signée : sa signature ne correspond pas à la clé publique "
+    "« %1 » de l'application. Les utilisateurs de l'application refuseraient cette mise à jour.",
+    "Das Archiv ist nicht korrekt signiert: Seine Signatur passt nicht zum öffentlichen Schlüssel "
+    "„%1“ des Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
+};
+
+const catalogue::Texts kNoSpaceText = {
+    "There is not enough space left on the disk for the archive \"%1\".",
+    "Il n'y a plus assez de place sur le disque pour l'archive « %1 ».",
+    "Auf dem Datenträger ist nicht mehr genug Platz für das Archiv „%1“.",
+};
+
+const catalogue::Texts kAccessDeniedText = {
+    "Permission denied: \"%1\".",
+    "Permission refusée : « %1 ».",
+    "Zugriff verweigert: „%1“.",
+};
+
+const catalogue::Texts kArchiveFailedText = {
+    "The archive could not be made: %1",
+    "L'archive n'a pas pu être créée : %1",
+    "Das Archiv konnte nicht erstellt werden: %1",
+};
+
+const catalogue::Texts kToolFailedText = {
+    "The archiving tool failed (exit status %1): %2",
+    "L'outil d'archivage a échoué (code de sortie %1) : %2",
+    "Das Archivierungsprogramm ist fehlgeschlagen (Exit-Status %1): %2",
+};
+
+const catalogue::Texts kRenameFailedText = {
+    "The archive could not be given its release name \"%1\".",
+    "L'archive n'a pas pu recevoir son nom de publication « %1 ».",
+    "Das Archiv konnte nicht in „%1“ umbenannt werden.",
+};
+
+const catalogue::Texts kSkippedText = {
+    "These items of the application cannot go into an archive and were left out:",
+    "Ces éléments de l'application ne peuvent pas entrer dans une archive et ont été omis :",
+    "Diese Elemente des Programms können nicht in ein Archiv und wurden ausgelassen:",
+};
+
+const catalogue::Texts kRawNamesText = {
+    "These names are not valid UTF-8: they are archived as they are and may read differently once unpacked:",
+    "Ces noms ne sont pas en UTF-8 valide : ils sont archivés tels quels et pourront se lire autrement une "
+    "fois décompressés :",
+    "Diese Namen sind kein gültiges UTF-8: Sie werden unverändert archiviert und können nach dem Entpacken "
+    "anders lauten:",
+};
+
+QString FailureReason(const ArchiveOutcome& outcome) {
+    using Failure = ArchiveOutcome::Failure;
+    switch (outcome.failure) {
+        case Failure::kNone:
+        case Failure::kNoBundle: return {};
+        case Failure::kNoSpace: return TamselBasic::InLanguage(kNoSpaceText).arg(outcome.path);
+        case Failure::kAccessDenied: return TamselBasic::InLanguage(kAccessDeniedText).arg(outcome.path);
+        case Failure::kArchiver: return TamselBasic::InLanguage(kArchiveFailedText).arg(outcome.detail);
+        case Failure::kTool:
+            return TamselBasic::InLanguage(kToolFailedText).arg(outcome.exitStatus).arg(outcome.detail);
+        case Failure::kRename: return TamselBasic::InLanguage(kRenameFailedText).arg(outcome.detail);
+    }
+    return {};
+}
+
+QString ListText(const catalogue::Texts& intro, const std::vector<QString>& paths) {
+    if (paths.empty()) return {};
+    QString text = TamselBasic::InLanguage(intro);
+    for (const QString& path : paths) text += text::kLineEnd + path;
+    return text;
+}
+
+}  // namespace
+
+QString ArchivingText() { return TamselBasic::InLanguage(kArchivingText); }
+
+QString ArchiveFailedText(const ArchiveOutcome& outcome) {
+    QString message = SparkleModule::StrErrorInCompression;
+    const QString reason = FailureReason(outcome);
+    if (!reason.isEmpty()) message += text::kLineEnd + reason;
+    return message;
+}
+
+QString SkippedItemsText(const ArchiveOutcome& outcome) { return ListText(kSkippedText, outcome.skipped); }
+QString RawNamesText(const ArchiveOutcome& outcome) { return ListText(kRawNamesText, outcome.rawNames); }
+
+QString NotCorrectlySignedMessage(const signature::Scheme& scheme) {
+    return TamselBasic::InLanguage(kNotSignedText).arg(scheme.PublicKeyFileName());
+}
+
+QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan) {
+    if (outcome.verified) return {};
+    if (outcome.keyProblem != signature::PrivateKeyProblem::kNone)
+        return PrivateKeyProblemText(plan.Settings().language, outcome.keyProblem, plan.PrivateKeyPath());
+    return NotCorrectlySignedMessage(plan.Scheme());
+}
+
+QString FileErrorText(int code, const QString& path) {
+    QString text = TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code);
+    if (!path.isEmpty()) text += " " + path;
+    return text;
+}
+
+}  // namespace release

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "logic/release/archive.h"
+#include "logic/release/release_plan.h"
+
+// The words of the release's outcomes, in the language in force, for the front ends to show.
+namespace release {
+
+// The progress window's text while the archive is made.
+QString ArchivingText();
+
+// Says that no archive was made, and why.
+QString ArchiveFailedText(const ArchiveOutcome& outcome);
+
+// The items the archive left out, and the names it stored as they are because they are not UTF-8; empty
+// when there are none.
+QString SkippedItemsText(const ArchiveOutcome& outcome);
+QString RawNamesText(const ArchiveOutcome& outcome);
+
+// Shown when the release archive's signature does not verify with the application's public key.
+QString NotCorrectlySignedMessage(const signature::Scheme& scheme = signature::Dsa());
+
+// Why the archive has no signature that verifies: the private key's problem, or a signature that the
+// application's users would refuse. Empty when the signature verified.
+QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan);
+
+// "Write error.n°<code>", followed by the file when one is named.
+QString FileErrorText(int code, const QString& path = {});
+
+}  // namespace release

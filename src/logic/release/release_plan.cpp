@@ -1,0 +1,138 @@
+#include "logic/release/release_plan.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+#include "logic/bundle/bundle_inspection.h"
+#include "logic/bundle/sparkle_installation.h"
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_templates.h"
+#include "platform/shell.h"
+
+namespace release {
+
+ReleasePlan::ReleasePlan(bundle::BundleFacts bundle, ReleaseSettings settings)
+    : bundle_(std::move(bundle)), settings_(std::move(settings)) {
+    const QString base = ReleaseBaseAddress(TamselBasic::StrPlistPath, settings_.folderName, settings_.root);
+    values_ = FeedValuesFor(base, bundle_.prgNameSS, bundle_.version);
+}
+
+QString ReleasePlan::ArchivePath() const {
+    return bundle_.releaseFolder + bundle_.prgNameSS + "_" + bundle_.version + ".zip";
+}
+QString ReleasePlan::FirstFeedPath() const {
+    return bundle_.releaseFolder + "X" + bundle_.prgNameSS + ".xml";
+}
+QString ReleasePlan::SecondFeedPath() const { return bundle_.releaseFolder + bundle_.prgNameSS + ".xml"; }
+QString ReleasePlan::ReleaseNotesPath() const {
+    return bundle_.releaseFolder + "Description" + bundle_.prgNameSS + ".html";
+}
+
+QString ReleasePlan::PrivateKeyPath() const {
+    // The private key stays in the Sparkle folder, out of the release folder that gets published.
+    if (settings_.sparkleFolder.isEmpty()) return {};
+    return settings_.sparkleFolder + Scheme().PrivateKeyFileName();
+}
+
+QString ReleasePlan::PublicKeyPath() const {
+    return bundle_.bundleFolder + "Contents/Resources/" + Scheme().PublicKeyFileName();
+}
+
+QString ReleasePlan::SigningScriptPath() const {
+    if (settings_.sparkleFolder.isEmpty()) return {};
+    return settings_.sparkleFolder + install::kSigningScript;
+}
+
+QString ReleasePlan::AllVersions() const {
+    const QString& mac = bundle_.version;
+    return AllVersionsText(settings_.linuxVersion.value_or(mac), mac, settings_.windowsVersion.value_or(mac));
+}
+
+QString ReleasePlan::InfoPlistText() const {
+    const QString& feedAddress = values_.feedAddress;
+    QString text = bundle::InsertSparkleEntries(bundle_.plistText, TamselBasic::StrPlistKey, feedAddress);
+    // Where the text's layout misleads the insertion (an entry commented out, a "<dict >"), the parsed
+    // dictionary is rebuilt with the entries.
+    if (!text.isEmpty() && !InfoPlistIsSound(text)) {
+        const QString rebuilt = bundle::RebuiltWithSparkleEntries(bundle_.plistText, feedAddress);
+        if (InfoPlistIsSound(rebuilt)) text = rebuilt;
+    }
+    return text;
+}
+
+bool ReleasePlan::InfoPlistIsSound(const QString& text) const {
+    return bundle::HasSparkleEntries(text, values_.feedAddress);
+}
+
+ArchiveOutcome ReleasePlan::MakeArchive(const ArchiveProgressCallback& onProgress) const {
+    ArchiveOutcome outcome = CompressBundle(bundle_.bundleFolder, onProgress);
+    if (outcome.Made())
+        RenameToReleaseName(outcome, {bundle_.prgName, bundle_.prgNameSS}, "_" + bundle_.version);
+    return outcome;
+}
+
+SigningOutcome ReleasePlan::SignArchive(const SigningScriptRunner& runScript) const {
+    const QString archive = ArchivePath();
+    const QString privateKey = PrivateKeyPath();
+    const QString publicKey = PublicKeyPath();
+    SigningOutcome outcome;
+    const QString command = SigningCommand(bundle_.releaseFolder, SigningScriptPath(), archive, privateKey);
+    if (const std::optional<QString> output = runScript(command))
+        outcome.signature = SignatureFromOutput(*output);
+
+    if (bundle_.bundleFolder.isEmpty()) return outcome;
+    if (Scheme().Verify(archive, outcome.signature, publicKey)) {
+        outcome.verified = true;
+        return outcome;
+    }
+    if (!QFileInfo(archive).isFile()) return outcome;
+
+    const signature::FileSigning own = Scheme().SignFile(archive, privateKey);
+    if (own.keyProblem != signature::PrivateKeyProblem::kNone) {
+        outcome.keyProblem = own.keyProblem;
+        return outcome;
+    }
+    if (Scheme().Verify(archive, own.signature, publicKey)) {
+        outcome.signature = own.signature;
+        outcome.verified = true;
+        outcome.signedInProcess = true;
+    }
+    return outcome;
+}
+
+QString ReleasePlan::FirstFeed(const QString& length, const QString& signature,
+                               const QString& feedTemplate) const {
+    FeedValues values = values_;
+    values.length = length;
+    return FillFirstFeed(feedTemplate.isNull() ? FirstFeedTemplate() : feedTemplate, values, bundle_.version,
+                         signature);
+}
+
+QString ReleasePlan::SecondFeed(const QString& length, const QString& feedTemplate) const {
+    FeedValues values = values_;
+    values.length = length;
+    return FillSecondFeed(feedTemplate.isNull() ? SecondFeedTemplate() : feedTemplate, values);
+}
+
+QString ReleasePlan::ReleaseNotes(const QString& allVersions, const QString& pageTemplate) const {
+    const QString heading = ReleaseNotesHeading(TamselBasic::StrUpDateSource, settings_.nickname);
+    return FillReleaseNotes(pageTemplate.isNull() ? ReleaseNotesTemplate() : pageTemplate, heading,
+                            allVersions, bundle_.prgName);
+}
+
+QString AllVersionsText(const QString& linuxVersion, const QString& macVersion,
+                        const QString& windowsVersion) {
+    return "Linux version:" + linuxVersion + "/" + "Mac version:" + macVersion +
+           "/Windows version:" + windowsVersion;
+}
+
+QString SigningCommand(const QString& releaseFolder, const QString& script, const QString& archive,
+                       const QString& privateKey) {
+    return "cd " + platform::ShellPath(releaseFolder) + ";ruby  " + platform::ShellPath(script) + "  " +
+           platform::ShellPath(archive) + " " + platform::ShellPath(privateKey);
+}
+
+QString SignatureFromOutput(const QString& output) { return output.chopped(output.isEmpty() ? 0 : 1); }
+
+}  // namespace release

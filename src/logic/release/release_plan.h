@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "logic/bundle/bundle_facts.h"
+#include "logic/release/archive.h"
+#include "logic/release/release_texts.h"
+#include "logic/signature/signature_scheme.h"
+
+// The road of a release, which the windows and the command line share. A plan is made from what the
+// bundle says of itself and from settings given explicitly; it holds every path and value of the release
+// and offers its steps in order: the Info.plist text and its check, the archive, its signature checked
+// with the application's public key, the two feeds and the release-notes page. A front end decides only
+// how to ask and what to show: steps return outcomes, and release_messages.h words them.
+namespace release {
+
+struct ReleaseSettings {
+    QString root;        // the root URL in use
+    QString nickname;    // its nickname, for the release-notes page
+    QString folderName;  // the release's folder under the root; none when empty
+    // The Sparkle folder that holds the signing script and the private key, ending with "/"; empty when
+    // unknown.
+    QString sparkleFolder;
+    std::optional<QString> linuxVersion;    // the Mac version when absent
+    std::optional<QString> windowsVersion;  // the Mac version when absent
+    int language = 0;                       // of the texts the steps word themselves
+    const signature::Scheme* scheme = &signature::Dsa();
+};
+
+// How signing the release archive went.
+struct SigningOutcome {
+    QString signature;  // for the first feed; the script's, unless the in-process one verified
+    bool verified = false;
+    bool signedInProcess = false;
+    // Set when the script's signature failed and the private key could not sign in-process either.
+    signature::PrivateKeyProblem keyProblem = signature::PrivateKeyProblem::kNone;
+};
+
+// Runs the signing command; its standard output when the command succeeded, nothing when it failed.
+using SigningScriptRunner = std::function<std::optional<QString>(const QString& command)>;
+
+class ReleasePlan {
+public:
+    ReleasePlan(bundle::BundleFacts bundle, ReleaseSettings settings);
+
+    const bundle::BundleFacts& Bundle() const { return bundle_; }
+    const ReleaseSettings& Settings() const { return settings_; }
+    const signature::Scheme& Scheme() const { return *settings_.scheme; }
+
+    // --- Paths ---
+    QString InfoPlistPath() const { return bundle_.infoPlistPath; }
+    QString ArchivePath() const;
+    QString FirstFeedPath() const;
+    QString SecondFeedPath() const;
+    QString ReleaseNotesPath() const;
+    QString PrivateKeyPath() const;  // empty when the Sparkle folder is unknown
+    QString PublicKeyPath() const;   // the key the application carries
+    QString SigningScriptPath() const;
+
+    // --- Values ---
+    // The placeholder values that come from the addresses; the length is the archive's, once made.
+    FeedValues Values() const { return values_; }
+    // "Linux version:…/Mac version:…/Windows version:…"
+    QString AllVersions() const;
+
+    // --- Steps ---
+    // The Info.plist text that the release saves into the bundle: the feed and public-key entries put in.
+    QString InfoPlistText() const;
+    // Whether a strict reader finds the two entries, once each, in text: a text failing this is never saved.
+    bool InfoPlistIsSound(const QString& text) const;
+    // Archives the bundle and gives the archive its release name. onProgress is called from time to time
+    // while the archiver works, on the calling thread.
+    ArchiveOutcome MakeArchive(const ArchiveProgressCallback& onProgress = {}) const;
+    // Signs the archive with the user's script and checks the signature with the application's public key.
+    // The script of the framework's 1.x releases prints an empty line on current OpenSSL versions: when its
+    // signature does not verify, the archive is signed in-process the same way and that signature checked.
+    SigningOutcome SignArchive(const SigningScriptRunner& runScript) const;
+    // The release texts, from the templates given (the program's own by default). length is the archive's.
+    QString FirstFeed(const QString& length, const QString& signature,
+                      const QString& feedTemplate = {}) const;
+    QString SecondFeed(const QString& length, const QString& feedTemplate = {}) const;
+    // allVersions as AllVersions() gives it, or as the windows asked for it.
+    QString ReleaseNotes(const QString& allVersions, const QString& pageTemplate = {}) const;
+
+private:
+    bundle::BundleFacts bundle_;
+    ReleaseSettings settings_;
+    FeedValues values_;
+};
+
+// "Linux version:<linux>/Mac version:<mac>/Windows version:<windows>", as the release-notes page shows.
+QString AllVersionsText(const QString& linuxVersion, const QString& macVersion,
+                        const QString& windowsVersion);
+
+// The command line that, in the release folder, signs the archive with the signing script and the private
+// key; every path is escaped for the shell.
+QString SigningCommand(const QString& releaseFolder, const QString& script, const QString& archive,
+                       const QString& privateKey);
+
+// The signature in the signing script's output: the text without its line end.
+QString SignatureFromOutput(const QString& output);
+
+}  // namespace release
