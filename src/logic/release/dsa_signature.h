@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "logic/signature/signature_scheme.h"
+
+// Forwards to the DSA signature scheme (logic/signature/signature_scheme.h) under its earlier name.
 namespace release {
 
-// True when signatureBase64 is a DSA signature, made with the private key that matches the PEM
-// public key file, of the SHA-1 digest of the file: the 20-byte digest is the signed data, hashed
-// again with SHA-1, as the update framework checks an archive. Base64 text may be wrapped.
-bool VerifyDsaSignature(const QString& filePath, const QString& signatureBase64,
-                        const QString& publicKeyPath);
+inline bool VerifyDsaSignature(const QString& filePath, const QString& signatureBase64,
+                               const QString& publicKeyPath) {
+    return signature::Dsa().Verify(filePath, signatureBase64, publicKeyPath);
+}
 
 }  // namespace release
