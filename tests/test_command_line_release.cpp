@@ -14,11 +14,11 @@
 #include "cli/command_line.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
-#include "logic/release/dsa_keys.h"
 #include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/settings_file.h"
+#include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
 #include "support/qt_printers.h"
 #include "support/release_expectations.h"
@@ -357,7 +357,7 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
     {
         SCOPED_TRACE("the private key is not the application's");
         QTemporaryDir other;
-        ASSERT_TRUE(release::WriteDsaKeyPair(other.path() + "/").written);
+        ASSERT_TRUE(signature::Dsa().WriteKeyPair(other.path() + "/").written);
         fixture::WriteFile(sparkle_.folder + "dsa_priv.pem",
                            fixture::ReadFile(other.path() + "/dsa_priv.pem"));
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
@@ -371,7 +371,7 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
         fixture::WriteFile(sparkle_.folder + "dsa_priv.pem", "not a key");
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
         EXPECT_EQ(outcome.status, cli::kFailure);
-        const QString problem = release::PrivateKeyProblemText(0, release::PrivateKeyProblem::kUnreadable,
+        const QString problem = release::PrivateKeyProblemText(0, signature::PrivateKeyProblem::kUnreadable,
                                                                sparkle_.folder + "dsa_priv.pem");
         EXPECT_TRUE(outcome.err.endsWith(problem + "\n" + failed)) << outcome.err.toStdString();
         EXPECT_FALSE(AnyFeedWritten());

@@ -9,7 +9,7 @@
 
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/archive.h"
+#include "logic/release/release_messages.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "ui/dialogs/root_url_dialog.h"
 #include "ui/info_window.h"

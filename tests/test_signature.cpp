@@ -7,10 +7,9 @@
 
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
-#include "logic/release/dsa_keys.h"
-#include "logic/release/dsa_signature.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/signature/signature_scheme.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
 
@@ -30,43 +29,6 @@ void Write(const QString& path, const QByteArray& content) {
 QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-TEST(DsaSignature, TheUpdateFrameworksOwnVectors) {
-    const QString file = kVectors + "signed-test-file.txt";
-    const QString key = kVectors + "test-pubkey.pem";
-    const struct {
-        const char* signature;
-        QString signedFile;
-        bool valid;
-    } cases[] = {
-        {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file, true},
-        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=", file, true},
-        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", file, true},
-        // wrapped as the openssl command wraps base64, with the line end the signing script adds
-        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQk\nwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=\n", file, true},
-        {"MCwCFCIHCiYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file,
-         false},  // one letter changed
-        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8", file, false},   // cut short
-        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", key, false},  // another file
-        {"", file, false},
-        {"not base64 at all!", file, false},
-        {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", kVectors + "missing.txt", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(release::VerifyDsaSignature(c.signedFile, QString::fromLatin1(c.signature), key), c.valid)
-            << c.signature;
-    }
-    EXPECT_FALSE(
-        release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
-
-    // A key file whose lines are indented is still read.
-    QTemporaryDir work;
-    QByteArray indented;
-    for (const QByteArray& line : Read(key).split('\n')) indented += "    " + line + "\n";
-    Write(work.filePath("indented.pem"), indented);
-    EXPECT_TRUE(release::VerifyDsaSignature(file, QString::fromLatin1(cases[0].signature),
-                                            work.filePath("indented.pem")));
 }
 
 // A Sparkle folder with a fresh key pair made by the fixture script, a release folder holding a
@@ -117,7 +79,7 @@ TEST_F(SignReleaseArchiveTest, ASignatureMadeWithTheSparkleFoldersKeyVerifies) {
     EXPECT_TRUE(ui.messages.empty()) << ui.MessageTexts().join("|").toStdString();
     EXPECT_FALSE(signature.isEmpty());
     EXPECT_EQ(signature + "\n", mw.Result);
-    EXPECT_TRUE(release::VerifyDsaSignature(archive, signature, sparkle + "dsa_pub.pem"));
+    EXPECT_TRUE(signature::Dsa().Verify(archive, signature, sparkle + "dsa_pub.pem"));
     EXPECT_FALSE(QFile::exists(release + "dsa_priv.pem"));  // the key was read where it lives
     EXPECT_FALSE(QFile::exists(release + "planted"));
 }
@@ -146,8 +108,7 @@ TEST_F(SignReleaseArchiveTest, WithoutAValidScriptSignatureTheArchiveIsSignedInP
         mw.Result = "a signature of another command\n";
         const QString signature = mw.SignReleaseArchive();
         EXPECT_EQ(ui.MessageTexts(), c.errors);
-        EXPECT_TRUE(
-            release::VerifyDsaSignature(archive, signature, bundle + "Contents/Resources/dsa_pub.pem"));
+        EXPECT_TRUE(signature::Dsa().Verify(archive, signature, bundle + "Contents/Resources/dsa_pub.pem"));
         EXPECT_EQ(mw.AllHints, "Creating signature:" + release::SignedInProcessText(0));
     }
 }
@@ -185,11 +146,11 @@ TEST_F(SignReleaseArchiveTest, APrivateKeyThatCannotSignIsNamedInTheMessage) {
     const struct {
         const char* what;
         QByteArray content;  // empty: no key file at all
-        release::PrivateKeyProblem problem;
+        signature::PrivateKeyProblem problem;
     } cases[] = {
-        {"missing", {}, release::PrivateKeyProblem::kMissing},
-        {"protected by a password", encrypted, release::PrivateKeyProblem::kEncrypted},
-        {"not a key", "just some text\n", release::PrivateKeyProblem::kUnreadable},
+        {"missing", {}, signature::PrivateKeyProblem::kMissing},
+        {"protected by a password", encrypted, signature::PrivateKeyProblem::kEncrypted},
+        {"not a key", "just some text\n", signature::PrivateKeyProblem::kUnreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
+#include "logic/signature/signature_scheme.h"
 #include "updater/appcast_feed.h"
 #include "updater/version_order.h"
 
@@ -53,7 +54,7 @@ TEST(AppcastFeed, ReadsTheFirstFeedOfTheReleaseWorkflow) {
     values.length = "12345";
     const QString feed = release::FillFirstFeed(release::FirstFeedTemplate(), values, "2.0.1", "MCwCFA==");
 
-    const updater::Appcast appcast = ReadAppcast(feed.toUtf8());
+    const updater::Appcast appcast = ReadAppcast(feed.toUtf8(), signature::Dsa());
     ASSERT_EQ(appcast.error, FeedError::kNone);
     EXPECT_EQ(appcast.channelTitle, "My_App Changelog");
     ASSERT_EQ(appcast.items.size(), 1);
@@ -61,7 +62,7 @@ TEST(AppcastFeed, ReadsTheFirstFeedOfTheReleaseWorkflow) {
     EXPECT_EQ(item.title, "My_App Version 2.0.1");
     EXPECT_EQ(item.versionString, "2.0.1");
     EXPECT_EQ(item.displayVersionString, "2.0.1");
-    EXPECT_EQ(item.dsaSignature, "MCwCFA==");
+    EXPECT_EQ(item.signature, "MCwCFA==");
     EXPECT_EQ(item.fileUrl, "https://example.org/dl/My_App_2.0.1.zip");
     EXPECT_EQ(item.length, 12345);
     EXPECT_EQ(item.releaseNotesUrl, "https://example.org/dl/DescriptionMy_App.html");
@@ -75,14 +76,15 @@ QByteArray Feed(const QByteArray& items) {
 }
 
 TEST(AppcastFeed, ReadsItemFieldsAndSkipsItemsWithoutEnclosure) {
-    const auto appcast = ReadAppcast(Feed(
-        "<item><title>no file</title><sparkle:version>9</sparkle:version></item>"
-        "<item><title>A</title><description><![CDATA[<b>notes</b>]]></description>"
-        "<sparkle:version>3.1</sparkle:version><sparkle:shortVersionString>3.1 "
-        "beta</sparkle:shortVersionString>"
-        "<sparkle:minimumSystemVersion> 11 </sparkle:minimumSystemVersion>"
-        "<enclosure url=\" https://h/a.zip \" length=\"oops\" sparkle:dsaSignature=\"sig\"/></item>"
-        "<item><title>other namespace</title><enclosure url=\"https://h/b.zip\" version=\"7\"/></item>"));
+    const auto appcast = ReadAppcast(
+        Feed("<item><title>no file</title><sparkle:version>9</sparkle:version></item>"
+             "<item><title>A</title><description><![CDATA[<b>notes</b>]]></description>"
+             "<sparkle:version>3.1</sparkle:version><sparkle:shortVersionString>3.1 "
+             "beta</sparkle:shortVersionString>"
+             "<sparkle:minimumSystemVersion> 11 </sparkle:minimumSystemVersion>"
+             "<enclosure url=\" https://h/a.zip \" length=\"oops\" sparkle:dsaSignature=\"sig\"/></item>"
+             "<item><title>other namespace</title><enclosure url=\"https://h/b.zip\" version=\"7\"/></item>"),
+        signature::Dsa());
     ASSERT_EQ(appcast.error, FeedError::kNone);
     ASSERT_EQ(appcast.items.size(), 1) << "an item needs a file and a version";
     const AppcastItem& item = appcast.items.front();
@@ -92,7 +94,7 @@ TEST(AppcastFeed, ReadsItemFieldsAndSkipsItemsWithoutEnclosure) {
     EXPECT_EQ(item.minimumSystemVersion, "11");
     EXPECT_EQ(item.fileUrl, "https://h/a.zip");
     EXPECT_EQ(item.length, -1);
-    EXPECT_EQ(item.dsaSignature, "sig");
+    EXPECT_EQ(item.signature, "sig");
 }
 
 TEST(AppcastFeed, TellsBrokenXmlFromXmlThatIsNoFeed) {
@@ -109,7 +111,7 @@ TEST(AppcastFeed, TellsBrokenXmlFromXmlThatIsNoFeed) {
         {"garbage \x01\x02", FeedError::kNotXml},
     };
     for (const Case& c : cases) {
-        const auto appcast = ReadAppcast(c.text);
+        const auto appcast = ReadAppcast(c.text, signature::Dsa());
         EXPECT_EQ(appcast.error, c.error) << c.text.toStdString();
         EXPECT_TRUE(appcast.items.isEmpty()) << c.text.toStdString();
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "logic/release/zip_archive.h"
+#include "logic/signature/signature_scheme.h"
 #include "updater/archive_unpacker.h"
 #include "updater/bundle_replacement.h"
 #include "updater/signature_check.h"
@@ -44,10 +45,11 @@ TEST(UpdateSignature, TellsEveryReasonToRefuse) {
         {kGoodSignature, file, SignatureCheck::kInvalid},  // a file that is no key
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(updater::CheckArchiveSignature(file, c.signature, c.key), c.expected)
+        EXPECT_EQ(updater::CheckArchiveSignature(signature::Dsa(), file, c.signature, c.key), c.expected)
             << c.signature.toStdString() << " / " << c.key.toStdString();
     }
-    EXPECT_EQ(updater::CheckArchiveSignature(key, kGoodSignature, key), SignatureCheck::kInvalid)
+    EXPECT_EQ(updater::CheckArchiveSignature(signature::Dsa(), key, kGoodSignature, key),
+              SignatureCheck::kInvalid)
         << "a signature of other data";
 }
 

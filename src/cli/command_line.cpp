@@ -199,7 +199,7 @@ int Release::Run() {
     // as it is, so that a release made again does not touch the bundle.
     const QString plist = plan.InfoPlistText();
     if (!plan.InfoPlistIsSound(plist)) {
-        Say(bundle::SparkleEntriesMissingMessage());
+        Say(bundle::SparkleEntriesMissingMessage(plan.Scheme()));
         return Fail(T(Text::ReleaseFailed));
     }
     QByteArray current;
@@ -235,7 +235,8 @@ int Release::Run() {
     Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateSignature).trimmed());
     const release::SigningOutcome signing =
         plan.SignArchive([this](const QString& command) { return RunSigningScript(command); });
-    if (signing.signedInProcess) Say(release::SignedInProcessText(settings_.language).trimmed());
+    if (signing.signedInProcess)
+        Say(release::SignedInProcessText(settings_.language, plan.Scheme()).trimmed());
     if (!signing.verified) {
         Say(release::SigningFailedText(signing, plan));
         return Fail(T(Text::ReleaseFailed));

@@ -14,27 +14,30 @@ bool IsSparkle(const QXmlStreamReader& xml, QStringView name) {
     return xml.namespaceUri() == kSparkleNamespace && xml.name() == name;
 }
 
-void ReadEnclosure(const QXmlStreamAttributes& attributes, AppcastItem& item) {
+// The scheme's attribute is written with the "sparkle:" prefix, which stands for the framework's
+// namespace whatever prefix a feed binds to it.
+void ReadEnclosure(const QXmlStreamAttributes& attributes, const QString& signatureAttribute,
+                   AppcastItem& item) {
     item.fileUrl = attributes.value(QStringLiteral("url")).trimmed().toString();
     bool ok = false;
     const qint64 length = attributes.value(QStringLiteral("length")).trimmed().toLongLong(&ok);
     item.length = ok && length >= 0 ? length : -1;
-    auto sparkleAttribute = [&](const char* name) {
-        return attributes.value(kSparkleNamespace, QLatin1String(name)).trimmed().toString();
+    auto sparkleAttribute = [&](const QString& name) {
+        return attributes.value(kSparkleNamespace, name).trimmed().toString();
     };
     if (const QString version = sparkleAttribute("version"); !version.isEmpty()) item.versionString = version;
     if (const QString shown = sparkleAttribute("shortVersionString"); !shown.isEmpty())
         item.displayVersionString = shown;
-    if (const QString signature = sparkleAttribute("dsaSignature"); !signature.isEmpty())
-        item.dsaSignature = signature;
+    if (const QString signature = sparkleAttribute(signatureAttribute.section(':', -1)); !signature.isEmpty())
+        item.signature = signature;
 }
 
-AppcastItem ReadItem(QXmlStreamReader& xml) {
+AppcastItem ReadItem(QXmlStreamReader& xml, const QString& signatureAttribute) {
     AppcastItem item;
     bool hasEnclosure = false;
     while (xml.readNextStartElement()) {
         if (xml.namespaceUri().isEmpty() && xml.name() == u"enclosure") {
-            ReadEnclosure(xml.attributes(), item);
+            ReadEnclosure(xml.attributes(), signatureAttribute, item);
             hasEnclosure = true;
             xml.skipCurrentElement();
         } else if (xml.namespaceUri().isEmpty() && xml.name() == u"title") {
@@ -62,7 +65,8 @@ AppcastItem ReadItem(QXmlStreamReader& xml) {
 
 }  // namespace
 
-Appcast ReadAppcast(const QByteArray& text) {
+Appcast ReadAppcast(const QByteArray& text, const signature::Scheme& scheme) {
+    const QString signatureAttribute = scheme.FeedAttribute();
     Appcast feed;
     QXmlStreamReader xml(text);
     bool sawRss = false;
@@ -77,7 +81,7 @@ Appcast ReadAppcast(const QByteArray& text) {
             sawChannel = true;
             while (xml.readNextStartElement()) {
                 if (xml.namespaceUri().isEmpty() && xml.name() == u"item") {
-                    AppcastItem item = ReadItem(xml);
+                    AppcastItem item = ReadItem(xml, signatureAttribute);
                     if (!item.fileUrl.isEmpty() && !item.versionString.isEmpty()) feed.items << item;
                 } else if (xml.namespaceUri().isEmpty() && xml.name() == u"title") {
                     feed.channelTitle = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "logic/signature/signature_scheme.h"
+
 namespace updater {
 
 // One release offered by a feed.
@@ -13,7 +15,7 @@ struct AppcastItem {
     QString title;
     QString versionString;         // compared with the running bundle's CFBundleVersion
     QString displayVersionString;  // shown to the user
-    QString dsaSignature;
+    QString signature;             // the enclosure's attribute of the signature scheme
     QString fileUrl;
     qint64 length = -1;  // -1 when the feed gives none
     QString releaseNotesUrl;
@@ -30,8 +32,9 @@ struct Appcast {
     QList<AppcastItem> items;  // only those with an enclosure address, in the feed's order
 };
 
-// Reads an RSS 2.0 feed with the update framework's namespace.
-Appcast ReadAppcast(const QByteArray& xml);
+// Reads an RSS 2.0 feed with the update framework's namespace; the items' signatures are those of the
+// scheme.
+Appcast ReadAppcast(const QByteArray& xml, const signature::Scheme& scheme);
 
 // The newest item that is newer than currentVersion and whose minimum system version the running
 // system meets; nullopt when there is none.

@@ -30,7 +30,7 @@ QString StringEntry(plist_t dictionary, const char* key) {
 
 }  // namespace
 
-BundleInfo ReadBundleInfo(const QString& bundlePath) {
+BundleInfo ReadBundleInfo(const QString& bundlePath, const signature::Scheme& scheme) {
     BundleInfo info;
     QString base = bundlePath;
     if (!base.endsWith('/')) base += '/';
@@ -49,7 +49,7 @@ BundleInfo ReadBundleInfo(const QString& bundlePath) {
     info.executable = StringEntry(root.get(), "CFBundleExecutable");
     info.name = StringEntry(root.get(), "CFBundleName");
     info.feedUrl = StringEntry(root.get(), "SUFeedURL");
-    info.publicKeyFile = StringEntry(root.get(), "SUPublicDSAKeyFile");
+    info.publicKey = StringEntry(root.get(), scheme.InfoPlistKey().toUtf8().constData());
     return info;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "logic/signature/signature_scheme.h"
+
 namespace updater {
 
 // What an application bundle's Contents/Info.plist (XML or binary) declares for its updates.
@@ -13,10 +15,10 @@ struct BundleInfo {
     QString executable;     // CFBundleExecutable
     QString name;           // CFBundleName
     QString feedUrl;        // SUFeedURL
-    QString publicKeyFile;  // SUPublicDSAKeyFile, a file name in Contents/Resources
+    QString publicKey;      // the signature scheme's entry: for DSA a file name in Contents/Resources
 };
 
-// bundlePath may end with "/" or not.
-BundleInfo ReadBundleInfo(const QString& bundlePath);
+// bundlePath may end with "/" or not; the public key is the entry of the scheme.
+BundleInfo ReadBundleInfo(const QString& bundlePath, const signature::Scheme& scheme);
 
 }  // namespace updater

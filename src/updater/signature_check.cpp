@@ -2,18 +2,15 @@
 
 #include <QFileInfo>
 
-#include "logic/release/dsa_signature.h"
-
 namespace updater {
 
-SignatureCheck CheckArchiveSignature(const QString& archivePath, const QString& signatureBase64,
-                                     const QString& publicKeyPath) {
-    if (signatureBase64.trimmed().isEmpty()) return SignatureCheck::kMissingSignature;
+SignatureCheck CheckArchiveSignature(const signature::Scheme& scheme, const QString& archivePath,
+                                     const QString& signature, const QString& publicKeyPath) {
+    if (signature.trimmed().isEmpty()) return SignatureCheck::kMissingSignature;
     if (publicKeyPath.isEmpty() || !QFileInfo(publicKeyPath).isFile())
         return SignatureCheck::kMissingPublicKey;
-    return release::VerifyDsaSignature(archivePath, signatureBase64, publicKeyPath)
-               ? SignatureCheck::kValid
-               : SignatureCheck::kInvalid;
+    return scheme.Verify(archivePath, signature, publicKeyPath) ? SignatureCheck::kValid
+                                                                : SignatureCheck::kInvalid;
 }
 
 }  // namespace updater

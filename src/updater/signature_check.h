@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "logic/signature/signature_scheme.h"
+
 namespace updater {
 
 enum class SignatureCheck {
@@ -11,9 +13,9 @@ enum class SignatureCheck {
     kInvalid,           // malformed, made with another key, or for other data
 };
 
-// Checks the downloaded archive against the DSA signature of the feed with the bundle's public key
-// (PEM): the signature is over the SHA-1 digest of the archive, as the release workflow makes it.
-SignatureCheck CheckArchiveSignature(const QString& archivePath, const QString& signatureBase64,
-                                     const QString& publicKeyPath);
+// Checks the downloaded archive against the feed's signature with the bundle's public key, by the
+// scheme that the release workflow signed it with.
+SignatureCheck CheckArchiveSignature(const signature::Scheme& scheme, const QString& archivePath,
+                                     const QString& signature, const QString& publicKeyPath);
 
 }  // namespace updater

@@ -59,7 +59,7 @@ QString UpdateDriver::CheckForUpdates() {
     checking_ = true;
     cancelled_ = false;
     offer_.reset();
-    running_ = ReadBundleInfo(setup_.bundlePath);
+    running_ = ReadBundleInfo(setup_.bundlePath, scheme_);
     if (running_.feedUrl.isEmpty()) {
         ShowError(T(Text::kNoFeed).arg(ProgramName()));
         return {};
@@ -135,7 +135,7 @@ void UpdateDriver::FeedArrived() {
     const QByteArray body = reply->readAll();
     if (body.size() > kMaxFeedBytes) return ShowError(T(Text::kFeedTooLarge).arg(kMaxFeedBytes));
 
-    const Appcast appcast = ReadAppcast(body);
+    const Appcast appcast = ReadAppcast(body, scheme_);
     if (appcast.error != FeedError::kNone) return ShowError(T(Text::kFeedUnreadable));
     if (setup_.events != nullptr) setup_.events->DidFinishLoadingAppcast();
 
@@ -153,7 +153,7 @@ void UpdateDriver::FeedArrived() {
         setup_.ui->ShowMessage(request);
         return End();
     }
-    offered_ = {offer_->title, offer_->displayVersionString, offer_->dsaSignature, offer_->versionString};
+    offered_ = {offer_->title, offer_->displayVersionString, offer_->signature, offer_->versionString};
     if (setup_.events != nullptr) setup_.events->DidFindValidUpdate(offered_);
 
     const QUrl notes(offer_->releaseNotesUrl);
@@ -260,10 +260,10 @@ void UpdateDriver::DownloadArrived() {
 }
 
 void UpdateDriver::Install() {
-    const QString keyPath = running_.publicKeyFile.isEmpty()
+    const QString keyPath = running_.publicKey.isEmpty()
                                 ? QString()
-                                : setup_.bundlePath + "Contents/Resources/" + running_.publicKeyFile;
-    switch (CheckArchiveSignature(download_->fileName(), offer_->dsaSignature, keyPath)) {
+                                : setup_.bundlePath + "Contents/Resources/" + running_.publicKey;
+    switch (CheckArchiveSignature(scheme_, download_->fileName(), offer_->signature, keyPath)) {
         case SignatureCheck::kValid: break;
         case SignatureCheck::kMissingSignature: return ShowError(T(Text::kNoSignature));
         case SignatureCheck::kMissingPublicKey: return ShowError(T(Text::kNoPublicKey).arg(ProgramName()));
@@ -281,7 +281,7 @@ void UpdateDriver::Install() {
         QFileInfo(unpacked + "/" + top.front()).isSymLink())
         return ShowError(T(Text::kWrongBundle).arg(ProgramName(), offer_->displayVersionString));
     const QString newBundle = unpacked + "/" + top.front();
-    const BundleInfo incoming = ReadBundleInfo(newBundle);
+    const BundleInfo incoming = ReadBundleInfo(newBundle, scheme_);
     if (!incoming.readable || incoming.identifier != running_.identifier ||
         incoming.version != offer_->versionString || incoming.executable.isEmpty() ||
         incoming.executable.contains('/') ||

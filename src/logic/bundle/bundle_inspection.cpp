@@ -67,12 +67,12 @@ const catalogue::Texts kUnreadableEncodingText = {
 
 const catalogue::Texts kSparkleEntriesMissingText = {
     "This Info.plist text is not saved: as Sparkle reads it, it must hold exactly one SUFeedURL entry "
-    "with the feed address and one SUPublicDSAKeyFile entry. Press Update to have them set again.",
+    "with the feed address and one %1 entry. Press Update to have them set again.",
     "Ce texte d'Info.plist n'est pas enregistré : tel que Sparkle le lit, il doit contenir exactement une "
-    "entrée SUFeedURL avec l'adresse du flux et une entrée SUPublicDSAKeyFile. Cliquez sur Mise à jour pour "
+    "entrée SUFeedURL avec l'adresse du flux et une entrée %1. Cliquez sur Mise à jour pour "
     "les remettre en place.",
     "Dieser Info.plist-Text wird nicht gesichert: So wie Sparkle ihn liest, muss er genau einen "
-    "SUFeedURL-Eintrag mit der Adresse des Feeds und einen SUPublicDSAKeyFile-Eintrag enthalten. Klicken "
+    "SUFeedURL-Eintrag mit der Adresse des Feeds und einen %1-Eintrag enthalten. Klicken "
     "Sie auf Aktualisieren, um sie neu setzen zu lassen.",
 };
 
@@ -279,22 +279,27 @@ QString RemoveEntry(const QString& text, const QString& key) {
     return text.left(start) + text.mid(end);
 }
 
-QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress) {
+QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress,
+                             const signature::Scheme& scheme) {
     const QString& end = text::kLineEnd;
     const QString feedLine = "   <string>" + feedAddress.toHtmlEscaped() + "</string>";
-    const QString insertion = "<dict>" + end + feedKeyLine + end + feedLine + end +
-                              "<key>SUPublicDSAKeyFile</key>" + end + "<string>dsa_pub.pem</string>";
+    const QString insertion = "<dict>" + end + feedKeyLine + end + feedLine + end + "<key>" +
+                              scheme.InfoPlistKey() + "</key>" + end + "<string>" +
+                              scheme.InfoPlistValue().toHtmlEscaped() + "</string>";
     return text::ReplaceFirst(text, "<dict>", insertion);
 }
 
-QString SparkleEntriesMissingMessage() { return TamselBasic::InLanguage(kSparkleEntriesMissingText); }
+QString SparkleEntriesMissingMessage(const signature::Scheme& scheme) {
+    return TamselBasic::InLanguage(kSparkleEntriesMissingText).arg(scheme.InfoPlistKey());
+}
 
-bool HasSparkleEntries(const QString& text, const QString& feedAddress) {
+bool HasSparkleEntries(const QString& text, const QString& feedAddress, const signature::Scheme& scheme) {
+    const QString keyEntry = scheme.InfoPlistKey();
     QXmlStreamReader reader(text);
     if (!reader.readNextStartElement() || reader.name() != u"plist") return false;
     if (!reader.readNextStartElement() || reader.name() != u"dict") return false;
     int feeds = 0;
-    int keyFiles = 0;
+    int keyEntries = 0;
     bool feedMatches = false;
     std::optional<QString> key;  // the key waiting for its value
     while (reader.readNextStartElement()) {
@@ -305,17 +310,18 @@ bool HasSparkleEntries(const QString& text, const QString& feedAddress) {
         if (key == u"SUFeedURL") {
             ++feeds;
             feedMatches = reader.name() == u"string" && reader.readElementText() == feedAddress;
-        } else if (key == u"SUPublicDSAKeyFile") {
-            ++keyFiles;
+        } else if (key == keyEntry) {
+            ++keyEntries;
         }
         key.reset();
         if (!reader.isEndElement()) reader.skipCurrentElement();
     }
     while (!reader.atEnd()) reader.readNext();  // the rest must be well-formed too
-    return !reader.hasError() && feeds == 1 && keyFiles == 1 && feedMatches;
+    return !reader.hasError() && feeds == 1 && keyEntries == 1 && feedMatches;
 }
 
-QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress) {
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
+                                  const signature::Scheme& scheme) {
     const QByteArray raw = text.toUtf8();
     if (raw.isEmpty() || raw.size() > kMaxInfoPlistSize || CheckPlistShape(raw) != PlistShape::kFine)
         return {};
@@ -323,14 +329,16 @@ QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddres
     plist_from_memory(raw.constData(), static_cast<uint32_t>(raw.size()), &parsed);
     const PlistHolder root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return {};
-    for (const char* key : {"SUFeedURL", "SUPublicDSAKeyFile"}) {
+    const QByteArray keyEntry = scheme.InfoPlistKey().toUtf8();
+    for (const char* key : {"SUFeedURL", keyEntry.constData()}) {
         // A list may hold a key more than once; each removal takes one.
         for (int i = 0; i < 1000 && plist_dict_get_item(root.get(), key) != nullptr; ++i) {
             plist_dict_remove_item(root.get(), key);
         }
     }
     plist_dict_set_item(root.get(), "SUFeedURL", plist_new_string(feedAddress.toUtf8().constData()));
-    plist_dict_set_item(root.get(), "SUPublicDSAKeyFile", plist_new_string("dsa_pub.pem"));
+    plist_dict_set_item(root.get(), keyEntry.constData(),
+                        plist_new_string(scheme.InfoPlistValue().toUtf8().constData()));
     char* rawXml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &rawXml, &length);

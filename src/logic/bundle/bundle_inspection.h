@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "logic/signature/signature_scheme.h"
+
 // Reading an application bundle: its Info dictionary, its Info.plist as text, and the names and
 // version that the workflow derives from them.
 namespace bundle {
@@ -54,21 +56,26 @@ QString ReleaseFolderOf(const QString& itemPath);
 // layout around them are untouched. The text is unchanged when it has no such entry.
 QString RemoveEntry(const QString& text, const QString& key);
 
+// The Sparkle entries: the feed address (SUFeedURL) and the signature scheme's public key entry.
 // The Info.plist text with the two Sparkle entries inserted after its first "<dict>": the feed key line
-// as given, the feed address (escaped for XML, since names and roots come from the user) and the public
-// key file's entry, each on a line of its own.
-QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress);
+// as given, the feed address (escaped for XML, since names and roots come from the user) and the
+// scheme's public key entry, each on a line of its own.
+QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress,
+                             const signature::Scheme& scheme = signature::Dsa());
 
 // Whether a strict reader of the Info.plist text (comments are no keys, letter case counts) finds in its
-// dictionary exactly one SUFeedURL, a string holding feedAddress, and exactly one SUPublicDSAKeyFile.
-bool HasSparkleEntries(const QString& text, const QString& feedAddress);
+// dictionary exactly one SUFeedURL, a string holding feedAddress, and exactly one public key entry of the
+// scheme.
+bool HasSparkleEntries(const QString& text, const QString& feedAddress,
+                       const signature::Scheme& scheme = signature::Dsa());
 
 // Shown instead of saving an Info.plist text that fails HasSparkleEntries.
-QString SparkleEntriesMissingMessage();
+QString SparkleEntriesMissingMessage(const signature::Scheme& scheme = signature::Dsa());
 
-// The Info.plist text rebuilt from its parsed dictionary, every SUFeedURL and SUPublicDSAKeyFile entry
-// replaced by the two new ones; for texts whose layout the textual insertion misreads. Empty when the
-// text is no dictionary.
-QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress);
+// The Info.plist text rebuilt from its parsed dictionary, every SUFeedURL and public key entry of the
+// scheme replaced by the two new ones; for texts whose layout the textual insertion misreads. Empty when
+// the text is no dictionary.
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
+                                  const signature::Scheme& scheme = signature::Dsa());
 
 }  // namespace bundle

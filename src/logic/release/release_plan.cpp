@@ -51,18 +51,19 @@ QString ReleasePlan::AllVersions() const {
 
 QString ReleasePlan::InfoPlistText() const {
     const QString& feedAddress = values_.feedAddress;
-    QString text = bundle::InsertSparkleEntries(bundle_.plistText, TamselBasic::StrPlistKey, feedAddress);
+    QString text =
+        bundle::InsertSparkleEntries(bundle_.plistText, TamselBasic::StrPlistKey, feedAddress, Scheme());
     // Where the text's layout misleads the insertion (an entry commented out, a "<dict >"), the parsed
     // dictionary is rebuilt with the entries.
     if (!text.isEmpty() && !InfoPlistIsSound(text)) {
-        const QString rebuilt = bundle::RebuiltWithSparkleEntries(bundle_.plistText, feedAddress);
+        const QString rebuilt = bundle::RebuiltWithSparkleEntries(bundle_.plistText, feedAddress, Scheme());
         if (InfoPlistIsSound(rebuilt)) text = rebuilt;
     }
     return text;
 }
 
 bool ReleasePlan::InfoPlistIsSound(const QString& text) const {
-    return bundle::HasSparkleEntries(text, values_.feedAddress);
+    return bundle::HasSparkleEntries(text, values_.feedAddress, Scheme());
 }
 
 ArchiveOutcome ReleasePlan::MakeArchive(const ArchiveProgressCallback& onProgress) const {
@@ -105,8 +106,8 @@ QString ReleasePlan::FirstFeed(const QString& length, const QString& signature,
                                const QString& feedTemplate) const {
     FeedValues values = values_;
     values.length = length;
-    return FillFirstFeed(feedTemplate.isNull() ? FirstFeedTemplate() : feedTemplate, values, bundle_.version,
-                         signature);
+    return FillFirstFeed(feedTemplate.isNull() ? FirstFeedTemplate(Scheme()) : feedTemplate, values,
+                         bundle_.version, signature);
 }
 
 QString ReleasePlan::SecondFeed(const QString& length, const QString& feedTemplate) const {

@@ -2,7 +2,7 @@
 
 namespace release {
 
-QString FirstFeedTemplate() {
+QString FirstFeedTemplate(const signature::Scheme& scheme) {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?> \r") +
            QStringLiteral("<rss version=\"2.0\" xmlns:sparkle=\"") + kSparkleNamespace +
            QStringLiteral("\"  xmlns:dc=\"") + kDublinCoreNamespace + QStringLiteral("\">\r") +
@@ -21,8 +21,9 @@ QString FirstFeedTemplate() {
                "            <enclosure url=\"ZZZZZZ\"\r"
                "            sparkle:version=\"VSVSVS\"\r"
                "            length=\"LLLLLL\" \r"
-               "            type=\"application/octet-stream\" \r"
-               "            sparkle:dsaSignature=\"SSSSSS\"/> \r"
+               "            type=\"application/octet-stream\" \r") +
+           QStringLiteral("            ") + scheme.FeedAttribute() + QStringLiteral("=\"SSSSSS\"/> \r") +
+           QStringLiteral(
                "        </item> \r"
                "    </channel> \r"
                "</rss> \r"

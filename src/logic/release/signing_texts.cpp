@@ -18,17 +18,17 @@ QString ShortOutput(const QString& output, int language) {
 }
 
 const Texts kKeyPairOffer = {
-    "The script generate_keys.rb did not make the key pair dsa_priv.pem and dsa_pub.pem in the folder "
+    "The script generate_keys.rb did not make the key pair %3 and %4 in the folder "
     "\"%1\". Its output:\n\n%2\n\n"
     "Current versions of OpenSSL no longer accept the options that this script gives them. Feedsmith_II "
     "can make the key pair itself, of the kind that Sparkle 1.x checks updates with (DSA, 1024 bits).\n\n"
     "Make the key pair now?",
-    "Le script generate_keys.rb n'a pas créé la paire de clés dsa_priv.pem et dsa_pub.pem dans le dossier "
+    "Le script generate_keys.rb n'a pas créé la paire de clés %3 et %4 dans le dossier "
     "« %1 ». Sa sortie :\n\n%2\n\n"
     "Les versions actuelles d'OpenSSL n'acceptent plus les options que ce script leur donne. Feedsmith_II "
     "peut créer la paire de clés lui-même, du type avec lequel Sparkle 1.x vérifie les mises à jour (DSA, "
     "1024 bits).\n\nCréer la paire de clés maintenant ?",
-    "Das Skript generate_keys.rb hat das Schlüsselpaar dsa_priv.pem und dsa_pub.pem im Ordner „%1“ nicht "
+    "Das Skript generate_keys.rb hat das Schlüsselpaar %3 und %4 im Ordner „%1“ nicht "
     "erzeugt. Seine Ausgabe:\n\n%2\n\n"
     "Aktuelle OpenSSL-Versionen akzeptieren die Optionen dieses Skripts nicht mehr. Feedsmith_II kann das "
     "Schlüsselpaar selbst erzeugen, in der Art, mit der Sparkle 1.x Updates prüft (DSA, 1024 Bit).\n\n"
@@ -64,7 +64,7 @@ const Texts kKeyEncrypted = {
     "geschützt. Feedsmith_II braucht den Schlüssel ohne Passwort, wie generate_keys.rb ihn erzeugt.",
 };
 
-const Texts kKeyNotDsa = {
+const Texts kKeyWrongKind = {
     "The archive cannot be signed: the file \"%1\" does not hold a DSA private key, the only kind that "
     "Sparkle 1.x checks.",
     "L'archive ne peut pas être signée : le fichier « %1 » ne contient pas de clé privée DSA, le seul type "
@@ -81,17 +81,21 @@ const Texts kNoValidSignature = {
 };
 
 const Texts kSignedInProcess = {
-    " sign_update.rb gave no valid signature: Feedsmith_II signed the archive itself with dsa_priv.pem. ",
+    " sign_update.rb gave no valid signature: Feedsmith_II signed the archive itself with %1. ",
     " sign_update.rb n'a pas donné de signature valide : Feedsmith_II a signé l'archive lui-même avec "
-    "dsa_priv.pem. ",
-    " sign_update.rb lieferte keine gültige Signatur: Feedsmith_II hat das Archiv selbst mit dsa_priv.pem "
+    "%1. ",
+    " sign_update.rb lieferte keine gültige Signatur: Feedsmith_II hat das Archiv selbst mit %1 "
     "signiert. ",
 };
 
 }  // namespace
 
-QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput) {
-    return catalogue::Text(kKeyPairOffer, language).arg(sparkleFolder, ShortOutput(scriptOutput, language));
+QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput,
+                         const signature::Scheme& scheme) {
+    // One pass over the text: a "%" in the folder or the output stays as it is.
+    return catalogue::Text(kKeyPairOffer, language)
+        .arg(sparkleFolder, ShortOutput(scriptOutput, language), scheme.PrivateKeyFileName(),
+             scheme.PublicKeyFileName());
 }
 
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason) {
@@ -99,19 +103,23 @@ QString KeyPairNotWrittenText(int language, const QString& file, const QString& 
         .arg(file.isEmpty() ? QStringLiteral("OpenSSL") : file, reason);
 }
 
-QString PrivateKeyProblemText(int language, PrivateKeyProblem problem, const QString& privateKeyPath) {
+QString PrivateKeyProblemText(int language, signature::PrivateKeyProblem problem,
+                              const QString& privateKeyPath) {
+    using signature::PrivateKeyProblem;
     const Texts* texts = nullptr;
     switch (problem) {
         case PrivateKeyProblem::kNone: return {};
         case PrivateKeyProblem::kMissing: texts = &kKeyMissing; break;
         case PrivateKeyProblem::kUnreadable: texts = &kKeyUnreadable; break;
         case PrivateKeyProblem::kEncrypted: texts = &kKeyEncrypted; break;
-        case PrivateKeyProblem::kNotDsa: texts = &kKeyNotDsa; break;
+        case PrivateKeyProblem::kWrongKind: texts = &kKeyWrongKind; break;
     }
     return catalogue::Text(*texts, language).arg(privateKeyPath) +
            catalogue::Text(kNoValidSignature, language);
 }
 
-QString SignedInProcessText(int language) { return catalogue::Text(kSignedInProcess, language); }
+QString SignedInProcessText(int language, const signature::Scheme& scheme) {
+    return catalogue::Text(kSignedInProcess, language).arg(scheme.PrivateKeyFileName());
+}
 
 }  // namespace release

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "logic/release/dsa_keys.h"
+#include "logic/signature/signature_scheme.h"
 
 // Texts about keys and signatures made by the program itself, by interface language (0 English,
 // 1 French, 2 German; any other code gives English).
@@ -10,15 +10,17 @@ namespace release {
 
 // Asks whether the program should make the key pair that the key script did not make; shows the
 // script's own output (standard output and error).
-QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput);
+QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput,
+                         const signature::Scheme& scheme = signature::Dsa());
 
 // The key pair could not be written: the file concerned (may be empty) and the reason.
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason);
 
 // The archive cannot be signed with the private key file.
-QString PrivateKeyProblemText(int language, PrivateKeyProblem problem, const QString& privateKeyPath);
+QString PrivateKeyProblemText(int language, signature::PrivateKeyProblem problem,
+                              const QString& privateKeyPath);
 
 // For the report, between "Creating signature:" and "Done.": the archive was signed in-process.
-QString SignedInProcessText(int language);
+QString SignedInProcessText(int language, const signature::Scheme& scheme = signature::Dsa());
 
 }  // namespace release

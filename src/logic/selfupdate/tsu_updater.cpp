@@ -6,7 +6,7 @@ void TSUUpdater::Event_didFindValidUpdate(const UpdaterItem& item) {
     log(QStringLiteral("didFindValidUpdate"));
     log("Title: " + item.title());
     log("Version: " + item.displayVersionString());
-    log("DSA Signature: " + item.DSASignature());
+    log("DSA Signature: " + item.signature());
 }
 
 void TSUUpdater::Event_didFinishLoadingAppcast() { log(QStringLiteral("didFinishLoadingAppcast")); }

@@ -27,7 +27,7 @@ public:
     explicit UpdaterItem(updater::OfferedUpdate item) : item_(std::move(item)) {}
     QString title() const { return item_.title; }
     QString displayVersionString() const { return item_.displayVersionString; }
-    QString DSASignature() const { return item_.dsaSignature; }
+    QString signature() const { return item_.signature; }
 
 private:
     updater::OfferedUpdate item_;

@@ -19,7 +19,7 @@ namespace updater {
 struct OfferedUpdate {
     QString title;
     QString displayVersionString;
-    QString dsaSignature;
+    QString signature;  // as the feed carries it
     QString versionString;
 };
 

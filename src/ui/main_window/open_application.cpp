@@ -27,8 +27,8 @@ using Brisvane_II_Module::HintText;
 bool MakeKeyPairOnConsent(const install::OpenPlan& plan, const QString& scriptOutput) {
     const int language = TamselBasic::Langage;
     const int answer = platform::ShowMessage(
-        release::KeyPairOfferText(language, plan.SparkleFolder(), scriptOutput), TamselBasic::Warning + " !",
-        platform::MessageIcon::kCaution, platform::MessageButtons::kYesNo);
+        release::KeyPairOfferText(language, plan.SparkleFolder(), scriptOutput, plan.Scheme()),
+        TamselBasic::Warning + " !", platform::MessageIcon::kCaution, platform::MessageButtons::kYesNo);
     if (answer != platform::kYesPressed) return false;
     platform::UI().SetBusy(true);
     const signature::KeyPairWriting writing = plan.MakeKeyPair();

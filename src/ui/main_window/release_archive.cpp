@@ -76,7 +76,8 @@ QString MW::SignReleaseArchive() {
             if (Execute(command) != 0) return std::nullopt;
             return Result;
         });
-    if (outcome.signedInProcess) AddText(release::SignedInProcessText(TamselBasic::Langage), false);
+    if (outcome.signedInProcess)
+        AddText(release::SignedInProcessText(TamselBasic::Langage, plan.Scheme()), false);
     ShowCaution(release::SigningFailedText(outcome, plan));
     return outcome.signature;
 }

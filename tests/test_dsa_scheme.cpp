@@ -1,5 +1,5 @@
-// Key pairs and signatures made in-process, checked with the openssl command and the program's own
-// verifier.
+// The DSA signature scheme: its names, key pairs and signatures made in-process, checked with the
+// openssl command, the update framework's own test vectors and the scheme's verifier.
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -8,20 +8,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "logic/release/dsa_keys.h"
-#include "logic/release/dsa_signature.h"
 #include "logic/release/signing_texts.h"
+#include "logic/signature/file_digest.h"
+#include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
 #include "support/qt_printers.h"
 
 namespace {
 
-using release::PrivateKeyProblem;
+using signature::PrivateKeyProblem;
+
+const signature::Scheme& kDsa = signature::Dsa();
 
 const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/");
 
@@ -66,6 +69,80 @@ int ParameterBits(const QString& publicKeyPath, const char* name) {
     return bits;
 }
 
+// The names by which the framework finds the key files, the application's key and the feed's signature.
+TEST(DsaScheme, NamesWhatTheFrameworksOneXReleasesLookFor) {
+    const struct {
+        QString name;
+        const char* expected;
+    } names[] = {
+        {kDsa.Name(), "DSA"},
+        {kDsa.PrivateKeyFileName(), "dsa_priv.pem"},
+        {kDsa.PublicKeyFileName(), "dsa_pub.pem"},
+        {kDsa.InfoPlistKey(), "SUPublicDSAKeyFile"},
+        {kDsa.InfoPlistValue(), "dsa_pub.pem"},
+        {kDsa.FeedAttribute(), "sparkle:dsaSignature"},
+    };
+    for (const auto& n : names) EXPECT_EQ(n.name, n.expected);
+    EXPECT_EQ(&signature::Dsa(), &kDsa) << "one scheme object";
+}
+
+TEST(DsaScheme, ChecksTheUpdateFrameworksOwnVectors) {
+    const QString file = kVectors + "signed-test-file.txt";
+    const QString key = kVectors + "test-pubkey.pem";
+    const struct {
+        const char* signature;
+        QString signedFile;
+        bool valid;
+    } cases[] = {
+        {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file, true},
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=", file, true},
+        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", file, true},
+        // wrapped as the openssl command wraps base64, with the line end the signing script adds
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQk\nwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8c=\n", file, true},
+        {"MCwCFCIHCiYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", file,
+         false},  // one letter changed
+        {"MC0CFAsKO7cq2q7L5/FWe6ybVIQkwAwSAhUA2Q8GKsE309eugi/v3Kh1W3w3N8", file, false},   // cut short
+        {"MC0CFFMF3ha5kjvrJ9JTpTR8BenPN9QUAhUAzY06JRdtP17MJewxhK0twhvbKIE=", key, false},  // another file
+        {"", file, false},
+        {"not base64 at all!", file, false},
+        {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", kVectors + "missing.txt", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kDsa.Verify(c.signedFile, QString::fromLatin1(c.signature), key), c.valid) << c.signature;
+    }
+    EXPECT_FALSE(kDsa.Verify(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
+
+    // A key file whose lines are indented is still read.
+    QTemporaryDir work;
+    QByteArray indented;
+    for (const QByteArray& line : fixture::ReadFile(key).split('\n')) indented += "    " + line + "\n";
+    fixture::WriteFile(work.filePath("indented.pem"), indented);
+    EXPECT_TRUE(kDsa.Verify(file, QString::fromLatin1(cases[0].signature), work.filePath("indented.pem")));
+}
+
+// The digest that DSA signs: of the whole file however many pieces it is read in, nothing for a file
+// that cannot be read.
+TEST(FileDigest, IsTheSha1OfTheWholeContent) {
+    QTemporaryDir work;
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"empty", {}},
+        {"the signed test file", fixture::ReadFile(kVectors + "signed-test-file.txt")},
+        {"over several pieces", QByteArray((2 << 20) + 5, 'q') + "tail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::WriteFile(work.filePath("file"), c.content);
+        EXPECT_EQ(signature::Sha1OfFile(work.filePath("file")),
+                  QCryptographicHash::hash(c.content, QCryptographicHash::Sha1));
+    }
+    EXPECT_EQ(signature::Sha1OfFile(work.filePath("file")).size(), 20);
+    EXPECT_TRUE(signature::Sha1OfFile(work.filePath("none")).isEmpty());
+    EXPECT_TRUE(signature::Sha1OfFile(work.path()).isEmpty()) << "a folder";
+}
+
 class DsaKeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,7 +155,7 @@ protected:
 };
 
 TEST_F(DsaKeys, APairMadeInProcessSignsAsTheFrameworkChecks) {
-    const release::KeyPairWriting writing = release::WriteDsaKeyPair(folder);
+    const signature::KeyPairWriting writing = kDsa.WriteKeyPair(folder);
     ASSERT_TRUE(writing.written) << writing.failedFile.toStdString() << ": " << writing.reason.toStdString();
     EXPECT_EQ(Mode(folder + "dsa_priv.pem"), 0600);
     EXPECT_EQ(ParameterBits(folder + "dsa_pub.pem", OSSL_PKEY_PARAM_FFC_P), 1024);
@@ -91,26 +168,30 @@ TEST_F(DsaKeys, APairMadeInProcessSignsAsTheFrameworkChecks) {
 
     const QString archive = work.path() + "/My App_1.0.zip";
     fixture::WriteFile(archive, QByteArray("PK") + QByteArray(3 << 20, 'x') + "end");  // over several reads
-    const release::DsaSigning signing = release::SignFileWithDsa(archive, folder + "dsa_priv.pem");
+    const signature::FileSigning signing = kDsa.SignFile(archive, folder + "dsa_priv.pem");
     EXPECT_EQ(signing.keyProblem, PrivateKeyProblem::kNone);
     EXPECT_FALSE(signing.fileUnreadable);
     ASSERT_FALSE(signing.signature.isEmpty());
     EXPECT_FALSE(signing.signature.contains('\n'));
     EXPECT_TRUE(OpenSslVerifies(archive, signing.signature, folder + "dsa_pub.pem", work.path() + "/"));
-    EXPECT_TRUE(release::VerifyDsaSignature(archive, signing.signature, folder + "dsa_pub.pem"));
-    EXPECT_FALSE(
-        release::VerifyDsaSignature(folder + "dsa_pub.pem", signing.signature, folder + "dsa_pub.pem"));
-    EXPECT_FALSE(release::VerifyDsaSignature(archive, signing.signature, kVectors + "test-pubkey.pem"));
+    EXPECT_TRUE(kDsa.Verify(archive, signing.signature, folder + "dsa_pub.pem"));
+    EXPECT_FALSE(kDsa.Verify(folder + "dsa_pub.pem", signing.signature, folder + "dsa_pub.pem"));
+    EXPECT_FALSE(kDsa.Verify(archive, signing.signature, kVectors + "test-pubkey.pem"));
 
     // The openssl command signs with the key as the working signing scripts do.
     fixture::WriteFile(work.path() + "/digest.bin", OpenSsl({"dgst", "-sha1", "-binary", archive}));
     const QByteArray byCommand =
         OpenSsl({"dgst", "-sha1", "-sign", folder + "dsa_priv.pem", work.path() + "/digest.bin"});
-    EXPECT_TRUE(release::VerifyDsaSignature(archive, QString::fromLatin1(byCommand.toBase64()),
-                                            folder + "dsa_pub.pem"));
+    EXPECT_TRUE(kDsa.Verify(archive, QString::fromLatin1(byCommand.toBase64()), folder + "dsa_pub.pem"));
 
-    const release::DsaSigning missingFile =
-        release::SignFileWithDsa(work.path() + "/none.zip", folder + "dsa_priv.pem");
+    // One byte changed past the first piece read, the length the same.
+    QByteArray altered = fixture::ReadFile(archive);
+    altered[(1 << 20) + 7] = 'y';
+    fixture::WriteFile(archive, altered);
+    EXPECT_FALSE(kDsa.Verify(archive, signing.signature, folder + "dsa_pub.pem"));
+
+    const signature::FileSigning missingFile =
+        kDsa.SignFile(work.path() + "/none.zip", folder + "dsa_priv.pem");
     EXPECT_TRUE(missingFile.fileUnreadable);
     EXPECT_TRUE(missingFile.signature.isEmpty());
 }
@@ -136,7 +217,7 @@ TEST_F(DsaKeys, AKeyAlreadyThereIsNeverReplaced) {
         }
         const QStringList before =
             QDir(keys).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const release::KeyPairWriting writing = release::WriteDsaKeyPair(keys);
+        const signature::KeyPairWriting writing = kDsa.WriteKeyPair(keys);
         EXPECT_FALSE(writing.written);
         EXPECT_EQ(writing.failedFile, keys + c.taken);
         EXPECT_FALSE(writing.reason.isEmpty());
@@ -149,7 +230,7 @@ TEST_F(DsaKeys, AKeyAlreadyThereIsNeverReplaced) {
 }
 
 TEST_F(DsaKeys, AKeyThatCannotSignIsNamedForWhatItIs) {
-    ASSERT_TRUE(release::WriteDsaKeyPair(folder).written);
+    ASSERT_TRUE(kDsa.WriteKeyPair(folder).written);
     const QString dsaKey = folder + "dsa_priv.pem";
     const QString archive = work.path() + "/archive.zip";
     fixture::WriteFile(archive, "PK");
@@ -178,16 +259,16 @@ TEST_F(DsaKeys, AKeyThatCannotSignIsNamedForWhatItIs) {
         {folder + "dsa_pub.pem", PrivateKeyProblem::kUnreadable},  // the public key in its place
         {keys + "pkcs8-encrypted.pem", PrivateKeyProblem::kEncrypted},
         {keys + "traditional-encrypted.pem", PrivateKeyProblem::kEncrypted},
-        {keys + "rsa.pem", PrivateKeyProblem::kNotDsa},
+        {keys + "rsa.pem", PrivateKeyProblem::kWrongKind},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        EXPECT_EQ(release::CheckDsaPrivateKey(c.key), c.problem);
-        const release::DsaSigning signing = release::SignFileWithDsa(archive, c.key);
+        EXPECT_EQ(kDsa.CheckPrivateKey(c.key), c.problem);
+        const signature::FileSigning signing = kDsa.SignFile(archive, c.key);
         EXPECT_EQ(signing.keyProblem, c.problem);
         EXPECT_EQ(signing.signature.isEmpty(), c.problem != PrivateKeyProblem::kNone);
         if (c.problem == PrivateKeyProblem::kNone) {
-            EXPECT_TRUE(release::VerifyDsaSignature(archive, signing.signature, folder + "dsa_pub.pem"));
+            EXPECT_TRUE(kDsa.Verify(archive, signing.signature, folder + "dsa_pub.pem"));
         }
     }
 }
@@ -195,7 +276,7 @@ TEST_F(DsaKeys, AKeyThatCannotSignIsNamedForWhatItIs) {
 TEST(SigningTexts, EachLanguageHasItsOwnTextWithTheFileNamed) {
     const QString file = "/Users/me/Sparkle Cocoa/dsa_priv.pem";
     for (const PrivateKeyProblem problem : {PrivateKeyProblem::kMissing, PrivateKeyProblem::kUnreadable,
-                                            PrivateKeyProblem::kEncrypted, PrivateKeyProblem::kNotDsa}) {
+                                            PrivateKeyProblem::kEncrypted, PrivateKeyProblem::kWrongKind}) {
         QStringList texts;
         for (const int language : {0, 1, 2}) texts << release::PrivateKeyProblemText(language, problem, file);
         EXPECT_TRUE(texts[0].contains("cannot be signed")) << texts[0].toStdString();
@@ -209,14 +290,45 @@ TEST(SigningTexts, EachLanguageHasItsOwnTextWithTheFileNamed) {
               release::PrivateKeyProblemText(0, PrivateKeyProblem::kMissing, file));
 
     // The script's output is shown as it is, "%1" and all; none at all is said so.
-    const QString offer = release::KeyPairOfferText(1, "/Sparkle Cocoa/", "gendsa: %1 failed\n");
-    EXPECT_TRUE(offer.contains("/Sparkle Cocoa/")) << offer.toStdString();
-    EXPECT_TRUE(offer.contains("gendsa: %1 failed")) << offer.toStdString();
+    const QString offer = release::KeyPairOfferText(1, "/Sparkle Cocoa/%4/", "gendsa: %1 failed %3\n");
+    EXPECT_TRUE(offer.contains("/Sparkle Cocoa/%4/")) << offer.toStdString();
+    EXPECT_TRUE(offer.contains("gendsa: %1 failed %3")) << offer.toStdString();
     EXPECT_TRUE(offer.contains("OpenSSL"));
     EXPECT_TRUE(release::KeyPairOfferText(2, "/S/", "  \n").contains("(keine Ausgabe)"));
     const QString longOutput = release::KeyPairOfferText(0, "/S/", QString(5000, 'a') + "the last line");
     EXPECT_TRUE(longOutput.contains("the last line"));
     EXPECT_LT(longOutput.size(), 2500);
+}
+
+// The texts that name the key files take the names from the scheme; with DSA's they read as always.
+TEST(SigningTexts, NameDsasKeyFilesWordForWord) {
+    const auto firstParagraph = [](int language) {
+        return release::KeyPairOfferText(language, "/S/", "out").section("\n\n", 0, 0);
+    };
+    const struct {
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {firstParagraph(0),
+         "The script generate_keys.rb did not make the key pair dsa_priv.pem and dsa_pub.pem in the folder "
+         "\"/S/\". Its output:"},
+        {firstParagraph(1),
+         "Le script generate_keys.rb n'a pas créé la paire de clés dsa_priv.pem et dsa_pub.pem dans le "
+         "dossier « /S/ ». Sa sortie :"},
+        {firstParagraph(2),
+         "Das Skript generate_keys.rb hat das Schlüsselpaar dsa_priv.pem und dsa_pub.pem im Ordner „/S/“ "
+         "nicht erzeugt. Seine Ausgabe:"},
+        {release::SignedInProcessText(0),
+         " sign_update.rb gave no valid signature: Feedsmith_II signed the archive itself with "
+         "dsa_priv.pem. "},
+        {release::SignedInProcessText(1),
+         " sign_update.rb n'a pas donné de signature valide : Feedsmith_II a signé l'archive lui-même avec "
+         "dsa_priv.pem. "},
+        {release::SignedInProcessText(2),
+         " sign_update.rb lieferte keine gültige Signatur: Feedsmith_II hat das Archiv selbst mit "
+         "dsa_priv.pem signiert. "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, QString::fromUtf8(c.expected));
 }
 
 }  // namespace

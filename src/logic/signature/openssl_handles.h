@@ -6,7 +6,7 @@
 #include <memory>
 
 // OpenSSL objects that free themselves.
-namespace release::openssl {
+namespace signature::openssl {
 
 struct KeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -26,4 +26,4 @@ using KeyContext = std::unique_ptr<EVP_PKEY_CTX, KeyContextFree>;
 using Bio = std::unique_ptr<BIO, BioFree>;
 using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
 
-}  // namespace release::openssl
+}  // namespace signature::openssl
