@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
 #include "logic/release/zip_archive.h"
 #include "logic/selfupdate/sparkle_module.h"
@@ -67,6 +68,7 @@ QString MakeBundle(const QString& releaseFolder, const QString& programName) {
 
 class ReleaseArchiveTest : public ::testing::Test {
 protected:
+    void SetUp() override { TamselBasic::ApplyLanguage(0); }
     void TearDown() override { release::DittoProgram = "/usr/bin/ditto"; }
 
     // A stand-in for the macOS tool: records its arguments one per line, then runs the given shell
@@ -128,7 +130,7 @@ TEST_F(ReleaseArchiveTest, NothingIsArchivedWithoutABundle) {
     mw.AppFolderItem = work.filePath("Gone.app") + "/";  // chosen, then removed
     EXPECT_EQ(mw.ZipAppFile("_1.0"), "");
     EXPECT_EQ(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-    EXPECT_EQ(ui.MessageTexts().size(), 2);
+    EXPECT_EQ(ui.MessageTexts().size(), 2) << ui.MessageTexts().join("|").toStdString();
     for (const QString& text : ui.MessageTexts())
         EXPECT_TRUE(text.startsWith(SparkleModule::StrErrorInCompression));
 }

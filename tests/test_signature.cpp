@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/archive.h"
+#include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/signature/signature_scheme.h"
