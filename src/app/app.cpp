@@ -21,6 +21,7 @@
 #include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
 #include "ui/splash_screen.h"
+#include "util/text_functions.h"
 
 App& App::Instance() {
     static App* instance = new App();
@@ -205,8 +206,18 @@ bool App::_AideHelp_Action() { return DoHelp(); }
 bool App::_MenuShowHideTools_Action() { return false; }
 void App::UpdateMenus() {}
 bool App::DoHelp() {
-    help::OpenManual(QCoreApplication::applicationDirPath());
+    OpenManual(QCoreApplication::applicationDirPath());
     return false;
+}
+
+void App::OpenManual(const QString& executableFolder) {
+    const help::ManualLookup manual = help::FindManual(executableFolder);
+    // No program for PDF files counts as a failure too: the web manual is still readable.
+    if (manual.outcome == help::ManualOutcome::kFound && platform::UI().OpenWithDefaultProgram(manual.path))
+        return;
+    platform::ShowMessage(TamselBasic::UnableToOpenFile + TamselBasic::HelpFileName + "." + text::kLineEnd +
+                          TamselBasic::LookFileOnTheWeb);
+    platform::UI().OpenAddress(manual.webAddress);
 }
 
 void App::SetBgkPicture(const QPixmap& picture, QWidget* window) {

@@ -106,6 +106,9 @@ public:
     void DoPrefs();
     void GetNetworkInterface();
     bool DoHelp();
+    // Opens the manual of the bundle whose executable lies in executableFolder with the system's program
+    // for PDF files; when it is missing or cannot be opened, says so and opens the web manual instead.
+    static void OpenManual(const QString& executableFolder);
 
     // Pictures of the program's resources, loaded on first use and kept; null while missing.
     QPixmap ADog();
