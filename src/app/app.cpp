@@ -133,7 +133,7 @@ void App::Event_Open() {
     SparkleModule::ShowCheckUpdateItem = [](bool shown) {
         MainMenuBar::Instance().Item("MenuCheckUpdate")->setVisible(shown);
     };
-    SparkleModule::InitSparkle();
+    StartSelfUpdate();
     mw.DoResize();
 
     QString address = TamselBasic::StrPlistPath;
@@ -185,8 +185,6 @@ QPixmap App::LoadResourcePicture(QPixmap& cache, const QString& fileName) {
 QPixmap App::ADog() { return LoadResourcePicture(dogPicture_, QStringLiteral("A Dog.jpg")); }
 
 QPixmap App::Icon128() { return LoadResourcePicture(iconPicture_, QStringLiteral("Icon128.jpg")); }
-
-bool App::_MenuCheckUpdate_Action() { return SparkleModule::MenuCheckUpdate(); }
 
 // --- Menu commands and operations; those of features the program does not have yet do nothing. ---
 
