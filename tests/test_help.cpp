@@ -52,11 +52,11 @@ TEST(Help, OpensTheManualOfTheLanguageInForceAfterEveryLanguageChange) {
     ProgramBundle bundle({kManuals[0], kManuals[1], kManuals[2]});
 
     UseLanguage(0);
-    help::OpenManual(bundle.ExecutableFolder());
+    App::OpenManual(bundle.ExecutableFolder());
     UseLanguage(2);
-    help::OpenManual(bundle.ExecutableFolder());
+    App::OpenManual(bundle.ExecutableFolder());
     UseLanguage(1);
-    help::OpenManual(bundle.ExecutableFolder());
+    App::OpenManual(bundle.ExecutableFolder());
 
     EXPECT_EQ(ui.openedFiles,
               QStringList({bundle.ManualFolder() + kManuals[0], bundle.ManualFolder() + kManuals[2],
@@ -71,7 +71,7 @@ TEST(Help, AManualMissingInTheLanguageInForceIsNamedAndOpenedOnTheWeb) {
     ProgramBundle bundle({kManuals[0]});
     UseLanguage(1);
 
-    help::OpenManual(bundle.ExecutableFolder());
+    App::OpenManual(bundle.ExecutableFolder());
 
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
@@ -90,7 +90,7 @@ TEST(Help, AManualThatNoProgramCanOpenFallsBackToTheWebManual) {
     ProgramBundle bundle({kManuals[0], kManuals[1], kManuals[2]});
     UseLanguage(0);
 
-    help::OpenManual(bundle.ExecutableFolder());
+    App::OpenManual(bundle.ExecutableFolder());
 
     EXPECT_EQ(ui.openedFiles, QStringList{bundle.ManualFolder() + kManuals[0]});
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Unable to find file MacHelpFeedsmith_IIEnglish.pdf.\n"
@@ -105,11 +105,39 @@ TEST(Help, AFolderInPlaceOfTheManualIsNotOpened) {
     QDir().mkpath(bundle.ManualFolder() + kManuals[0]);
     UseLanguage(0);
 
-    help::OpenManual(bundle.ExecutableFolder());
+    App::OpenManual(bundle.ExecutableFolder());
 
     EXPECT_TRUE(ui.openedFiles.isEmpty());
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.openedAddresses.size(), 1);
+}
+
+// Only a file at the manual's path is found: nothing there, or a folder, is missing; the path and the
+// web address are those of the language in force whatever the outcome.
+TEST(Help, FindingTheManualTellsAFileFromNothingAndFromAFolder) {
+    ProgramBundle bundle({kManuals[0]});
+    QDir().mkpath(bundle.ManualFolder() + kManuals[2]);
+    const struct {
+        int language;
+        help::ManualOutcome outcome;
+    } cases[] = {
+        {0, help::ManualOutcome::kFound},
+        {1, help::ManualOutcome::kMissing},
+        {2, help::ManualOutcome::kMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseLanguage(c.language);
+        const help::ManualLookup lookup = help::FindManual(bundle.ExecutableFolder());
+        EXPECT_EQ(lookup.outcome, c.outcome);
+        EXPECT_EQ(lookup.path, bundle.ManualFolder() + kManuals[c.language]);
+        EXPECT_TRUE(lookup.webAddress.endsWith(QString("/") + kManuals[c.language]))
+            << lookup.webAddress.toStdString();
+    }
+
+    const help::ManualLookup noBundle = help::FindManual(QStringLiteral("/"));
+    EXPECT_EQ(noBundle.outcome, help::ManualOutcome::kMissing);
+    EXPECT_TRUE(noBundle.path.isEmpty());
 }
 
 // The test program has no manual two levels above it, as a program installed without its

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/app.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
@@ -300,10 +301,10 @@ protected:
     // Starts the program's updater for the bundle and checks through the update command.
     void Check(const QString& bundle) {
         SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
-        SparkleModule::InitSparkle();
+        App::Instance().StartSelfUpdate();
         ASSERT_TRUE(SparkleModule::gSparkleOn);
         ASSERT_TRUE(SparkleModule::Sparkle);
-        EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+        EXPECT_TRUE(App::Instance()._MenuCheckUpdate_Action());
         ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
     }
 
@@ -406,11 +407,11 @@ TEST_F(SelfUpdate, TheUpdaterSpeaksThroughTheUserInteractionInForceNotTheOneOfIt
     SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
     {
         ScriptedUserInteraction atStart;
-        SparkleModule::InitSparkle();
+        App::Instance().StartSelfUpdate();
     }
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed);
-    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    EXPECT_TRUE(App::Instance()._MenuCheckUpdate_Action());
     ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains("is currently the newest version"));
@@ -516,8 +517,8 @@ TEST_F(SelfUpdate, TheCheckingWindowCancelsTheCheckWithoutAWord) {
     const QString bundle = Prepare({});
     ScriptedUserInteraction ui;
     SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
-    SparkleModule::InitSparkle();
-    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    App::Instance().StartSelfUpdate();
+    EXPECT_TRUE(App::Instance()._MenuCheckUpdate_Action());
     ASSERT_TRUE(SparkleModule::Sparkle->IsChecking());
     QWidget* checking = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -539,8 +540,8 @@ TEST_F(SelfUpdate, OfflineTheCommandShowsTheTwoLineMessageAndStartsNothing) {
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed);
     SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
-    SparkleModule::InitSparkle();
-    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    App::Instance().StartSelfUpdate();
+    EXPECT_TRUE(App::Instance()._MenuCheckUpdate_Action());
     EXPECT_FALSE(SparkleModule::Sparkle->IsChecking());
     EXPECT_EQ(
         ui.MessageTexts(),
@@ -556,11 +557,11 @@ TEST_F(SelfUpdate, WithoutTheComponentStartUpSaysSoOnceAndTheCommandNeverChecks)
     SparkleModule::CheckAtStart = true;
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed);
-    SparkleModule::InitSparkle();
+    App::Instance().StartSelfUpdate();
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Fehler bei der Initialisierung von Sparkle"});
     EXPECT_FALSE(SparkleModule::gSparkleOn);
     EXPECT_FALSE(SparkleModule::Sparkle);
-    EXPECT_TRUE(SparkleModule::MenuCheckUpdate());
+    EXPECT_TRUE(App::Instance()._MenuCheckUpdate_Action());
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(log_.lines.isEmpty());
 }
@@ -577,7 +578,7 @@ TEST_F(SelfUpdate, CheckAtStartShowsTheAdviceFirstAndThenChecks) {
     SparkleModule::ShowCheckUpdateItem = [&itemShown](bool shown) { itemShown = shown; };
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
-    SparkleModule::InitSparkle();
+    App::Instance().StartSelfUpdate();
     EXPECT_TRUE(SparkleModule::Sparkle->IsChecking());
     EXPECT_EQ(itemShown, std::optional<bool>(true));
     ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
@@ -585,6 +586,30 @@ TEST_F(SelfUpdate, CheckAtStartShowsTheAdviceFirstAndThenChecks) {
     EXPECT_EQ(ui.messages[0].text,
               "If the web link you seem blocked, during the audit of updates, click the menu Feedsmith_II");
     EXPECT_TRUE(ui.messages[1].text.contains("is currently the newest version"));
+}
+
+// The module tells the advice and waits for the front end to return before the check begins.
+TEST_F(SelfUpdate, TheAdviceAtStartIsToldBeforeTheCheckBegins) {
+    Scenario s;
+    s.offeredVersion = "1.0";
+    const QString bundle = Prepare(s);
+    SparkleModule::ProgramExecutablePath = bundle + "Contents/MacOS/Feedsmith_II";
+    SparkleModule::CheckAtStart = true;
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    SparkleModule::UpdaterUserInteraction = &ui;
+    std::vector<SparkleModule::NoticeKind> told;
+    bool checkingWhenTold = true;
+    SparkleModule::InitSparkle([&](const SparkleModule::Notice& notice) {
+        told.push_back(notice.kind);
+        checkingWhenTold = SparkleModule::Sparkle && SparkleModule::Sparkle->IsChecking();
+    });
+    EXPECT_EQ(told, std::vector<SparkleModule::NoticeKind>{SparkleModule::NoticeKind::kCheckAtStartAdvice});
+    EXPECT_FALSE(checkingWhenTold);
+    ASSERT_TRUE(SparkleModule::Sparkle);
+    EXPECT_TRUE(SparkleModule::Sparkle->IsChecking());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !SparkleModule::Sparkle->IsChecking(); }, 60000));
+    EXPECT_TRUE(ui.ScriptDone());
 }
 
 TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
@@ -597,8 +622,10 @@ TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
         QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
     ASSERT_TRUE(UpdaterComponent::LoadFramework(
         QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Sparkle.framework")));
+    ScriptedUserInteraction ui;
     UpdaterComponent::Options options;
     options.bundlePath = QStringLiteral(FEEDSMITH_BUNDLE_DIR "/");
+    options.ui = &ui;
     Probe updater(options);
     const UpdaterItem item(updater::OfferedUpdate{"Feedsmith_II Version 2.0", "2.0 beta", "MCwCFA==", "2.0"});
     updater.Event_didFindValidUpdate(item);

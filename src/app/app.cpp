@@ -21,6 +21,7 @@
 #include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
 #include "ui/splash_screen.h"
+#include "util/text_functions.h"
 
 App& App::Instance() {
     static App* instance = new App();
@@ -132,7 +133,7 @@ void App::Event_Open() {
     SparkleModule::ShowCheckUpdateItem = [](bool shown) {
         MainMenuBar::Instance().Item("MenuCheckUpdate")->setVisible(shown);
     };
-    SparkleModule::InitSparkle();
+    StartSelfUpdate();
     mw.DoResize();
 
     QString address = TamselBasic::StrPlistPath;
@@ -185,8 +186,6 @@ QPixmap App::ADog() { return LoadResourcePicture(dogPicture_, QStringLiteral("A 
 
 QPixmap App::Icon128() { return LoadResourcePicture(iconPicture_, QStringLiteral("Icon128.jpg")); }
 
-bool App::_MenuCheckUpdate_Action() { return SparkleModule::MenuCheckUpdate(); }
-
 // --- Menu commands and operations; those of features the program does not have yet do nothing. ---
 
 bool App::_AidePreferences_Action() {
@@ -205,8 +204,18 @@ bool App::_AideHelp_Action() { return DoHelp(); }
 bool App::_MenuShowHideTools_Action() { return false; }
 void App::UpdateMenus() {}
 bool App::DoHelp() {
-    help::OpenManual(QCoreApplication::applicationDirPath());
+    OpenManual(QCoreApplication::applicationDirPath());
     return false;
+}
+
+void App::OpenManual(const QString& executableFolder) {
+    const help::ManualLookup manual = help::FindManual(executableFolder);
+    // No program for PDF files counts as a failure too: the web manual is still readable.
+    if (manual.outcome == help::ManualOutcome::kFound && platform::UI().OpenWithDefaultProgram(manual.path))
+        return;
+    platform::ShowMessage(TamselBasic::UnableToOpenFile + TamselBasic::HelpFileName + "." + text::kLineEnd +
+                          TamselBasic::LookFileOnTheWeb);
+    platform::UI().OpenAddress(manual.webAddress);
 }
 
 void App::SetBgkPicture(const QPixmap& picture, QWidget* window) {

@@ -106,6 +106,12 @@ public:
     void DoPrefs();
     void GetNetworkInterface();
     bool DoHelp();
+    // Opens the manual of the bundle whose executable lies in executableFolder with the system's program
+    // for PDF files; when it is missing or cannot be opened, says so and opens the web manual instead.
+    static void OpenManual(const QString& executableFolder);
+    // Starts the program's own updater with the settings SparkleModule holds, showing what start-up has
+    // to say (a missing component, the advice before the check at start, the updater's failure).
+    void StartSelfUpdate();
 
     // Pictures of the program's resources, loaded on first use and kept; null while missing.
     QPixmap ADog();

@@ -4,8 +4,6 @@
 #include <QFileInfo>
 
 #include "logic/l10n/tamsel_basic.h"
-#include "platform/user_interaction.h"
-#include "util/text_functions.h"
 
 namespace help {
 
@@ -15,17 +13,13 @@ QString ManualPath(const QString& executableFolder) {
     return contents.absolutePath() + "/Resources/Documentation Mac/" + TamselBasic::HelpFileName;
 }
 
-void OpenManual(const QString& executableFolder) {
-    const QString path = ManualPath(executableFolder);
-    bool failed = true;
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        // No program for PDF files counts as a failure too: the web manual is still readable.
-        failed = !platform::UI().OpenWithDefaultProgram(path);
-    }
-    if (!failed) return;
-    platform::ShowMessage(TamselBasic::UnableToOpenFile + TamselBasic::HelpFileName + "." + text::kLineEnd +
-                          TamselBasic::LookFileOnTheWeb);
-    platform::UI().OpenAddress(TamselBasic::URLHelpFileName);
+ManualLookup FindManual(const QString& executableFolder) {
+    ManualLookup lookup;
+    lookup.path = ManualPath(executableFolder);
+    lookup.webAddress = TamselBasic::URLHelpFileName;
+    const bool found = !lookup.path.isEmpty() && QFileInfo(lookup.path).isFile();
+    lookup.outcome = found ? ManualOutcome::kFound : ManualOutcome::kMissing;
+    return lookup;
 }
 
 }  // namespace help

@@ -7,7 +7,6 @@
 
 #include "platform/network.h"
 #include "platform/shell.h"
-#include "platform/user_interaction.h"
 #include "util/catalogue.h"
 #include "util/text_functions.h"
 
@@ -74,19 +73,19 @@ bool Relaunch(const QString& executable) {
 
 }  // namespace
 
-void InitSparkle() {
+void InitSparkle(const NoticeHandler& tell) {
     gSparkleOn = true;
     const QString executable =
         ProgramExecutablePath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramExecutablePath;
     if (executable.isEmpty()) {
         gSparkleOn = false;
-        platform::ShowMessage(QStringLiteral("Nil folder item"));
+        tell({NoticeKind::kNoExecutable, {}});
         return;
     }
     const QString macOSFolder = QFileInfo(executable).absolutePath();
     try {
         if (!UpdaterComponent::LoadFramework(macOSFolder + "/Sparkle.framework")) {
-            platform::ShowMessage(StrSparkleInitError);
+            tell({NoticeKind::kComponentMissing, {}});
             gSparkleOn = false;
             return;
         }
@@ -96,31 +95,32 @@ void InitSparkle() {
         options.language = g_language < 0 ? catalogue::kEnglish : g_language;
         options.extraCaCertificates = ExtraTrustedCertificates;
         options.relaunch = Relaunch;
+        options.ui = UpdaterUserInteraction;
         Sparkle = std::make_unique<TSUUpdater>(options);
         // Its windows must go before Qt does.
         static const bool cleanedUp = (qAddPostRoutine([] { Sparkle.reset(); }), true);
         (void)cleanedUp;
         if (CheckAtStart) {
-            platform::ShowMessage(StrWarningForUpdate);
+            tell({NoticeKind::kCheckAtStartAdvice, {}});
             Sparkle->checkForUpdates();
         }
         if (ShowCheckUpdateItem) ShowCheckUpdateItem(gSparkleOn);
     } catch (const UpdaterException& failure) {
         // Without an updater the command must not reach for one.
         if (!Sparkle) gSparkleOn = false;
-        platform::ShowMessage(failure.message());
+        tell({NoticeKind::kUpdaterFailed, failure.message()});
     }
 }
 
-bool MenuCheckUpdate() {
+bool MenuCheckUpdate(const NoticeHandler& tell) {
     if (!platform::Network().IsConnected()) {
-        platform::ShowMessage(StrNotWebConnected);
+        tell({NoticeKind::kNotConnected, {}});
         return true;
     }
     try {
         if (gSparkleOn && Sparkle) Sparkle->checkForUpdates();
     } catch (const UpdaterException& failure) {
-        platform::ShowMessage(failure.message());
+        tell({NoticeKind::kUpdaterFailed, failure.message()});
         return false;
     }
     return true;

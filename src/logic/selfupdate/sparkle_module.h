@@ -10,6 +10,10 @@
 
 class QTextStream;
 
+namespace platform {
+class UserInteraction;
+}
+
 // The program's own updates, and the release-folder path shared with the patch workflow.
 namespace SparkleModule {
 
@@ -40,13 +44,33 @@ inline QString ProgramExecutablePath;
 inline QByteArray ExtraTrustedCertificates;
 // Shows or hides the update command of the menu bar.
 inline std::function<void(bool)> ShowCheckUpdateItem;
+// The message boxes and modal windows of the updater made by InitSparkle.
+inline platform::UserInteraction* UpdaterUserInteraction = nullptr;
+
+// What the program's updates have to tell the user; the front end words it.
+enum class NoticeKind {
+    kNoExecutable,        // the program's own executable is unknown
+    kComponentMissing,    // no usable update component beside the executable (StrSparkleInitError)
+    kCheckAtStartAdvice,  // the check at start is about to begin (StrWarningForUpdate)
+    kUpdaterFailed,       // the updater could not be made or refused to check; detail says why
+    kNotConnected,        // no network for the update command (StrNotWebConnected)
+};
+
+struct Notice {
+    NoticeKind kind;
+    QString detail;
+};
+
+// Receives each notice when it arises; the work goes on once it returns, so that the user has read the
+// advice before the check at start begins.
+using NoticeHandler = std::function<void(const Notice&)>;
 
 // Loads the update component from "Sparkle.framework" beside the executable, makes the updater for
 // the program's own bundle and checks at once when the user asked for it.
-void InitSparkle();
+void InitSparkle(const NoticeHandler& tell);
 
 // The update command of the application menu: true when handled.
-bool MenuCheckUpdate();
+bool MenuCheckUpdate(const NoticeHandler& tell);
 
 // The check-at-start setting in the settings file: a label line, then "true" or "false".
 void WriteCheckStartPrefs(QTextStream& out);

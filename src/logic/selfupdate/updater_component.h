@@ -48,9 +48,10 @@ public:
         QByteArray extraCaCertificates;
         int networkTimeoutMs = 30000;
         std::function<bool(const QString& executable)> relaunch;
+        platform::UserInteraction* ui = nullptr;  // the updater's message boxes and modal windows
     };
 
-    // Throws UpdaterException when the component is not loaded or refuses.
+    // Throws UpdaterException when the component is not loaded or refuses (as it does without a ui).
     explicit UpdaterComponent(const Options& options);
     ~UpdaterComponent() override;
 
