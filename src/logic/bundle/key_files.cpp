@@ -14,20 +14,21 @@ bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
 
 }  // namespace
 
-KeyPairState EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme& scheme,
+KeyPairCheck EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme& scheme,
                            const CommandRunner& run) {
     const QString privateKey = sparkleFolder + scheme.PrivateKeyFileName();
     const QString publicKey = sparkleFolder + scheme.PublicKeyFileName();
     if (!IsFile(sparkleFolder + kKeyScript) || !IsFile(sparkleFolder + kSigningScript)) {
-        return KeyPairState::kScriptsMissing;
+        return {KeyPairState::kScriptsMissing, {}};
     }
     if (!IsFile(privateKey) && !IsFile(publicKey)) {
         const QString shellFolder = platform::ShellPath(sparkleFolder);
-        run("cd " + shellFolder + ";" + shellFolder + "/" + kKeyScript);
-        if (!IsFile(privateKey) && !IsFile(publicKey)) return KeyPairState::kScriptMadeNoKeys;
+        const CommandRun script = run("cd " + shellFolder + ";" + shellFolder + "/" + kKeyScript);
+        if (!IsFile(privateKey) && !IsFile(publicKey))
+            return {KeyPairState::kScriptMadeNoKeys, script.output};
     }
-    if (!IsFile(privateKey) || !IsFile(publicKey)) return KeyPairState::kKeysMissing;
-    return KeyPairState::kReady;
+    if (!IsFile(privateKey) || !IsFile(publicKey)) return {KeyPairState::kKeysMissing, {}};
+    return {KeyPairState::kReady, {}};
 }
 
 void PlaceReleaseFiles(const QString& sparkleFolder, const QString& releaseFolder,

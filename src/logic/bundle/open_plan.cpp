@@ -24,7 +24,7 @@ bool OpenPlan::CopyFramework() const {
     return files::CopyFolderInto(frameworkFolder_, bundle_.bundleFolder + "Contents/MacOS/") == 0;
 }
 
-KeyPairState OpenPlan::EnsureKeyPair(const CommandRunner& run) const {
+KeyPairCheck OpenPlan::EnsureKeyPair(const CommandRunner& run) const {
     return install::EnsureKeyPair(sparkleFolder_, scheme_, run);
 }
 

@@ -35,7 +35,7 @@ public:
     bool CopyFramework() const;
     // The scripts and the key pair in the Sparkle folder, running the key script through run when there is
     // no key.
-    KeyPairState EnsureKeyPair(const CommandRunner& run) const;
+    KeyPairCheck EnsureKeyPair(const CommandRunner& run) const;
     // Makes the key pair in-process, where the key script made none; nothing there is replaced.
     signature::KeyPairWriting MakeKeyPair() const;
     // The public key and the signing script beside the bundle, then the public key into its resources;

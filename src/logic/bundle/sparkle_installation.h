@@ -33,12 +33,23 @@ enum class KeyPairState {
     kScriptMadeNoKeys,  // the key script ran and left neither key, as the 1.x script does on OpenSSL 3
 };
 
-// Runs one command line and waits for it; returns its exit status.
-using CommandRunner = std::function<int(const QString& command)>;
+// What one command line came to: its exit status, and all it wrote (standard output, then error).
+struct CommandRun {
+    int exitStatus = 0;
+    QString output;
+};
+
+// Runs one command line and waits for it.
+using CommandRunner = std::function<CommandRun(const QString& command)>;
+
+struct KeyPairCheck {
+    KeyPairState state = KeyPairState::kReady;
+    QString scriptOutput;  // what the key script said, when it ran
+};
 
 // Makes sure the scripts and a key pair of the scheme are in the Sparkle folder, running the key script
 // through run when there is neither key.
-KeyPairState EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme& scheme,
+KeyPairCheck EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme& scheme,
                            const CommandRunner& run);
 
 // Copies the public key (never replacing one there) and the signing script (always replacing one there)

@@ -5,6 +5,7 @@
 
 #include "logic/bundle/open_plan.h"
 #include "logic/release/release_plan.h"
+#include "platform/shell.h"
 
 class QLabel;
 class QLineEdit;
@@ -59,7 +60,6 @@ public:
     int gEdit = Stage::None;  // release stage
     QString AppFolderItem;    // the chosen bundle, a folder path ending with "/"
     QString Result;           // standard output of the last command that succeeded
-    QString CommandOutput;    // all that the last command wrote, standard output then standard error
     QString AllHints;         // the whole report
     QString PrgNameSS;
     QString AllVersions;
@@ -84,6 +84,8 @@ public:
     // Runs one command line with the shell and waits; on success Result holds its standard output.
     // Returns the exit status (non-zero also when the command could not be started).
     int Execute(const QString& command);
+    // The same, with all that the command wrote.
+    platform::ShellResult RunCommand(const QString& command);
     // Signs the release archive with the signing script, or in-process with the private key of the
     // Sparkle folder when the script gives no signature that verifies with the application's public
     // key; returns the signature, empty when signing failed.

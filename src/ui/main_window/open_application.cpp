@@ -108,12 +108,17 @@ void MW::PBOpenApp_Action() {
     AddText(StrDone, false);
 
     AddText(HintText(Hint::CheckKeyFiles), false);
-    switch (plan.EnsureKeyPair([this](const QString& command) { return Execute(command); })) {
+    const install::KeyPairCheck keys =
+        plan.EnsureKeyPair([this](const QString& command) -> install::CommandRun {
+            const platform::ShellResult run = RunCommand(command);
+            return {run.exitStatus, QString::fromUtf8(run.standardOutput + run.standardError)};
+        });
+    switch (keys.state) {
         case install::KeyPairState::kReady: break;
         case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return;
         case install::KeyPairState::kKeysMissing: StopProgram(Brisvane_II_Module::StrErrorB); return;
         case install::KeyPairState::kScriptMadeNoKeys:
-            if (!MakeKeyPairOnConsent(plan, CommandOutput)) {
+            if (!MakeKeyPairOnConsent(plan, keys.scriptOutput)) {
                 StopProgram(Brisvane_II_Module::StrErrorB);
                 return;
             }
