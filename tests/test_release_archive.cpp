@@ -18,8 +18,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "logic/archive/zip_archive.h"
 #include "logic/release/archive.h"
-#include "logic/release/zip_archive.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"

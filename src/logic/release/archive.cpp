@@ -10,8 +10,8 @@
 #include <cstring>
 #include <future>
 
+#include "logic/archive/zip_archive.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "logic/release/zip_archive.h"
 #include "platform/shell.h"
 #include "platform/user_interaction.h"
 #include "util/text_functions.h"

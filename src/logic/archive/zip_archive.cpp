@@ -1,4 +1,4 @@
-#include "logic/release/zip_archive.h"
+#include "logic/archive/zip_archive.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "logic/release/deflate_join.h"
-#include "logic/release/same_content.h"
+#include "logic/archive/deflate_join.h"
+#include "logic/archive/same_content.h"
 
 namespace release {
 
