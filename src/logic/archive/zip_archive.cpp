@@ -1,7 +1,6 @@
 #include "logic/archive/zip_archive.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -9,7 +8,6 @@
 #include <thread>
 #include <utility>
 
-#include "logic/archive/archive_commit.h"
 #include "logic/archive/archive_output.h"
 #include "logic/archive/compression.h"
 #include "logic/archive/folder_walk.h"
@@ -17,6 +15,7 @@
 #include "logic/archive/piece_pool.h"
 #include "logic/archive/same_content.h"
 #include "logic/archive/zip_records.h"
+#include "util/files.h"
 
 namespace release {
 
@@ -139,22 +138,23 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
     }
 
     RemoveStaleTemporaries(archivePath);
-    std::filesystem::path temporary;
-    const int fd = CreateTemporaryBeside(archivePath, temporary);
-    if (fd < 0) return fail(Failure::Errno("cannot create the archive", archivePath.string(), errno));
+    files::AtomicFile file;
+    if (const int created = file.Create(archivePath); created != 0) {
+        return fail(Failure::Errno("cannot create the archive", archivePath.string(), created));
+    }
     Failure error;
     {
-        Output out(fd);
+        Output out(file.Descriptor());
         PiecePool pool(entries, plan.pieces, sameContent, threads, options.compressionLevel,
                        PoolBudget(threads, plan.largestPiece));
         error = WriteEntries(entries, pool, out, progress, result);
     }
-    const auto systemFailure = [] { return Failure{std::strerror(errno), errno, {}}; };
-    if (!error.Failed() && fsync(fd) != 0) error = systemFailure();
-    if (close(fd) != 0 && !error.Failed()) error = systemFailure();
-    if (!error.Failed() && rename(temporary.c_str(), archivePath.c_str()) != 0) error = systemFailure();
+    if (!error.Failed()) {
+        if (const int committed = file.Commit(); committed != 0)
+            error = {std::strerror(committed), committed, {}};
+    }
     if (error.Failed()) {
-        unlink(temporary.c_str());
+        file.Discard();
         if (error.path.empty()) {  // a failure of the archive itself, not of a file read into it
             error.path = archivePath.string();
             error.text = "cannot write " + archivePath.string() + ": " + error.text;
