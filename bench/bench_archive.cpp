@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "logic/release/zip_archive.h"
+#include "logic/archive/zip_archive.h"
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {

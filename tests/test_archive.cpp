@@ -17,8 +17,8 @@
 #include <map>
 #include <random>
 
-#include "logic/release/deflate_join.h"
-#include "logic/release/zip_archive.h"
+#include "logic/archive/deflate_join.h"
+#include "logic/archive/zip_archive.h"
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -18,9 +19,9 @@
 #include <csignal>
 #include <filesystem>
 
+#include "logic/archive/zip_archive.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
-#include "logic/release/zip_archive.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "support/scripted_user_interaction.h"
@@ -147,7 +148,10 @@ TEST_F(ReleaseArchiveTest, TheMacOSToolGetsEveryPathAsOneArgument) {
     const QStringList arguments = QString::fromUtf8(Read(work.filePath("tool box/arguments"))).split('\n');
     ASSERT_EQ(arguments.size(), 7);
     EXPECT_EQ(arguments.mid(0, 5), (QStringList{"-c", "-k", "--rsrc", "--keepParent", bundle.chopped(1)}));
-    EXPECT_TRUE(arguments[5].startsWith(folder + ".fsz") && arguments[5].endsWith(".part"))
+    EXPECT_TRUE(arguments[5].startsWith(folder));
+    EXPECT_TRUE(QRegularExpression("^\\.fsmtmp-[0-9a-f]{16}-[0-9A-Za-z]{6}$")
+                    .match(QFileInfo(arguments[5]).fileName())
+                    .hasMatch())
         << arguments[5].toStdString();
     EXPECT_EQ(Read(folder + "Bob's_App_(1)_&_$HOME_1.2.0.zip"), "zip");
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
@@ -234,16 +238,20 @@ TEST_F(ReleaseArchiveTest, PartsLeftByAnInterruptedArchiveGoWhenTheNextStarts) {
     MakeBundle(folder, "My App");
     const std::filesystem::path target(QFile::encodeName(folder + "My App.app.zip").toStdString());
     const QString stale = QFile::decodeName(QByteArray::fromStdString(release::TemporaryPathBeside(target)));
+    const QString othersTemporary = QFile::decodeName(
+        QByteArray::fromStdString(release::TemporaryPathBeside(target.parent_path() / "Other.app.zip")));
     Write(stale, "half an archive");
     Write(folder + ".My App.app.zip.4711.part", "half an archive, as earlier versions named it");
+    Write(folder + ".fsze6ea9bd2e698a21c.815.part", "half an archive, as the last version named it");
     Write(folder + ".Other.app.zip.1.part", "another archive's");
+    Write(othersTemporary, "another archive's");
     Write(folder + ".My App.app.zip.notes.part", "not a name of ours");
     ScriptedUserInteraction ui;
 
     EXPECT_FALSE(MW::Instance().ZipAppFile("_1.2.0").isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-              (QStringList{".My App.app.zip.notes.part", ".Other.app.zip.1.part", "My App.app",
-                           "My_App_1.2.0.zip"}));
+              (QStringList{QFileInfo(othersTemporary).fileName(), ".My App.app.zip.notes.part",
+                           ".Other.app.zip.1.part", "My App.app", "My_App_1.2.0.zip"}));
 }
 
 TEST_F(ReleaseArchiveTest, ANameNearTheSystemsLimitIsArchived) {

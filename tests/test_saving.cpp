@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <utility>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "ui/dialogs/root_url_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
+#include "util/files.h"
 
 namespace {
 
@@ -71,8 +76,7 @@ protected:
 TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWhole) {
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed);
-    // A name so long that no new file can be made beside it, whoever runs the test.
-    const QString plist = release_ + QString(250, 'p');
+    const QString plist = release_ + "Info.plist";
     Write(plist, "old contents\n");
     mw_.FolderPLIST = plist;
     mw_.gEdit = 1;
@@ -83,15 +87,24 @@ TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWho
     mw_.EditField1->SetText(text);
     mw_.PBUpdate->setEnabled(true);
 
+    // Files may not grow past a few bytes: the new text cannot be written, whoever runs the test.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     mw_.PBSave_Action();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
 
-    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(105)});
+    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(files::ErrorCodeFromErrno(EFBIG))});
     EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(Contents(plist), "old contents\n");
     EXPECT_EQ(mw_.EditField1->Text(), text);
     EXPECT_EQ(expected::ControlStates(mw_), (expected::Controls{true, true, true, true}));
-    EXPECT_EQ(QDir(release_).entryList(QDir::Files), QStringList{QString(250, 'p')});
+    EXPECT_EQ(QDir(release_).entryList(QDir::Files | QDir::Hidden), QStringList{"Info.plist"});
 }
 
 // The entries of the top-level dictionary as a strict XML reader finds them (comments are no entries);

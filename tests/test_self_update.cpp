@@ -23,10 +23,10 @@
 #include <memory>
 
 #include "app/app.h"
+#include "logic/archive/zip_archive.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
-#include "logic/release/zip_archive.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"

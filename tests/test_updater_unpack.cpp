@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "logic/release/zip_archive.h"
+#include "logic/archive/zip_archive.h"
 #include "logic/signature/signature_scheme.h"
 #include "updater/archive_unpacker.h"
 #include "updater/bundle_replacement.h"

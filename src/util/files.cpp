@@ -2,12 +2,18 @@
 
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -33,11 +39,40 @@ int ErrorCodeFromErrno(int systemError) {
 
 namespace {
 
-int Fail(int fd, const std::string& temporaryPath) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
-    return ErrorCodeFromErrno(error);
+constexpr char kTemporaryStart[] = ".fsmtmp-";
+constexpr std::size_t kRandomLength = 6;
+constexpr char kRandomCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The start of target's temporary names, up to the random part.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : target.filename().string()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return kTemporaryStart + std::string(hex) + "-";
+}
+
+bool IsRandomPart(const std::string& name, std::size_t from) {
+    return name.size() == from + kRandomLength &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+// After the rename, so that the new name survives a crash as the content does.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The target has its new content from here on: a failure now cannot give the old one back, so it is
+    // not reported as a failure of the write.
+    ::fsync(fd);
+    ::close(fd);
 }
 
 bool WriteAll(int fd, const QByteArray& content) {
@@ -57,28 +92,90 @@ bool WriteAll(int fd, const QByteArray& content) {
 
 }  // namespace
 
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target) {
+    static thread_local std::mt19937_64 random(std::random_device{}());
+    std::string name = TemporaryPrefix(target);
+    for (std::size_t i = 0; i < kRandomLength; ++i) {
+        name += kRandomCharacters[random() % (sizeof kRandomCharacters - 1)];
+    }
+    return target.parent_path() / name;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& target,
+                            const std::function<bool(const std::string& name)>& alsoStale) {
+    const std::filesystem::path folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* items = ::opendir(folder.c_str());
+    if (items == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* item = ::readdir(items)) {
+        const std::string name = item->d_name;
+        if ((name.rfind(prefix, 0) == 0 && IsRandomPart(name, prefix.size())) ||
+            (alsoStale && alsoStale(name))) {
+            stale.push_back(name);
+        }
+    }
+    ::closedir(items);
+    for (const std::string& name : stale) {
+        struct stat info {};
+        const std::filesystem::path path = folder / name;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    }
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+int AtomicFile::Create(const std::filesystem::path& target) {
+    Discard();
+    target_ = target;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = TemporaryPathBeside(target);
+        fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return 0;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    temporary_.clear();
+    return error;
+}
+
+int AtomicFile::Commit() {
+    if (fd_ < 0) return EBADF;
+    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) {
+        Discard();
+        return error;
+    }
+    temporary_.clear();
+    SyncFolder(FolderOf(target_));
+    return 0;
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
 int WriteFileAtomically(const QString& path, const QByteArray& content) {
     const std::string target = path.toStdString();
     if (target.empty() || target.back() == '/') return kInvalidName;
 
     struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) return kFileInUse;
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return kFileInUse;
 
-    std::string temporary = target + ".saving-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return Fail(-1, {});
-    if (!WriteAll(fd, content) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return Fail(fd, temporary);
-    if (::close(fd) != 0) return Fail(-1, temporary);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return Fail(-1, temporary);
-    return kNoError;
+    AtomicFile file;
+    if (const int error = file.Create(target); error != 0) return ErrorCodeFromErrno(error);
+    if (!WriteAll(file.Descriptor(), content) ||
+        (exists && ::fchmod(file.Descriptor(), existing.st_mode & 07777) != 0)) {
+        return ErrorCodeFromErrno(errno);  // read before the destructor removes the temporary file
+    }
+    return ErrorCodeFromErrno(file.Commit());
 }
 
 int ReadWholeFile(const QString& path, QByteArray& content) {

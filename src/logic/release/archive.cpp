@@ -10,7 +10,7 @@
 #include <cstring>
 #include <future>
 
-#include "logic/release/zip_archive.h"
+#include "logic/archive/zip_archive.h"
 #include "platform/shell.h"
 #include "util/text_functions.h"
 

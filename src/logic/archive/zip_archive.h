@@ -44,11 +44,12 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
                                  const std::filesystem::path& archivePath, const ArchiveOptions& options = {},
                                  ArchiveProgress* progress = nullptr);
 
-// A path beside target, not yet taken, of the kind WriteFolderArchive writes through; short whatever
-// target's name.
+// A path beside target, not yet taken, of the kind WriteFolderArchive writes through (files::AtomicFile);
+// short whatever target's name.
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& target);
 
-// Removes the temporary files of target that an interrupted archive left behind.
+// Removes the temporary files of target that an interrupted archive left behind, also under the names
+// that earlier versions gave them.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 
 }  // namespace release

@@ -1,4 +1,4 @@
-#include "logic/release/deflate_join.h"
+#include "logic/archive/deflate_join.h"
 
 #include <array>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "logic/release/same_content.h"
+#include "logic/archive/same_content.h"
 
 #include <fcntl.h>
 #include <unistd.h>
