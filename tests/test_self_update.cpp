@@ -212,8 +212,6 @@ protected:
     }
 
     void SetUp() override {
-        platform::SetSystemLog(&log_);
-        platform::SetShell(&shell_);
         QFile certificate(work_->path() + "/tls.pem");
         ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
         SparkleModule::ExtraTrustedCertificates = certificate.readAll();
@@ -224,11 +222,7 @@ protected:
         ASSERT_TRUE(case_->isValid());
         SparkleModule::SettingsFolder = case_->path() + "/settings/";
     }
-    void TearDown() override {
-        SparkleModule::Sparkle.reset();
-        platform::SetSystemLog(nullptr);
-        platform::SetShell(nullptr);
-    }
+    void TearDown() override { SparkleModule::Sparkle.reset(); }
 
     static QString Base() { return QStringLiteral("https://127.0.0.1:%1/").arg(port_); }
 
@@ -350,6 +344,8 @@ protected:
     std::unique_ptr<QTemporaryDir> case_ = std::make_unique<QTemporaryDir>();
     RecordingLog log_;
     RecordingShell shell_;
+    platform::SystemLogScope logScope_{log_};
+    platform::ShellScope shellScope_{shell_};
     FakeNetwork network_;  // installs itself for the fixture's lifetime
     int quitRequests_ = 0;
 };
@@ -589,7 +585,7 @@ TEST_F(SelfUpdate, CheckAtStartShowsTheAdviceFirstAndThenChecks) {
 
 TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
     RecordingLog log;
-    platform::SetSystemLog(&log);
+    platform::SystemLogScope scope(log);
     struct Probe : TSUUpdater {
         using TSUUpdater::TSUUpdater;
     };
@@ -612,7 +608,6 @@ TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
         event();
         EXPECT_EQ(log.lines, QStringList{line});
     }
-    platform::SetSystemLog(nullptr);
 }
 
 }  // namespace
