@@ -19,7 +19,6 @@
 #include "logic/release/signing_texts.h"
 #include "logic/settings/settings_file.h"
 #include "support/bundle_fixture.h"
-#include "support/qt_printers.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"

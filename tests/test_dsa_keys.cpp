@@ -17,7 +17,6 @@
 #include "logic/release/dsa_signature.h"
 #include "logic/release/signing_texts.h"
 #include "support/bundle_fixture.h"
-#include "support/qt_printers.h"
 
 namespace {
 
