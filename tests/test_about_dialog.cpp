@@ -9,7 +9,6 @@
 #include "build_version.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "support/fake_network.h"
-#include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/about_dialog.h"
 

@@ -19,6 +19,7 @@
 
 #include "logic/archive/deflate_join.h"
 #include "logic/archive/zip_archive.h"
+#include "support/bundle_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -110,10 +111,17 @@ std::map<std::string, std::string> Listing(const fs::path& root) {
 // the bundle), modes, an empty folder, an empty file, a non-ASCII name, an old modification time,
 // incompressible data and a file large enough to be compressed in several pieces.
 fs::path MakeBundle(const fs::path& base) {
+    fixture::BundleSpec spec;
+    spec.name = "Bob's App.app";
+    spec.infoPlist = "<plist><dict/></plist>\n";
+    spec.executable = QByteArray::fromStdString(Prose(20000, 1));
+    const QString made = fixture::MakeBundle(QString::fromStdString(base.string()), spec);
+    fixture::MakeFramework(made + "Contents/Frameworks/", "Sparkle",
+                           QByteArray::fromStdString(Prose(3000, 6)), true);
+    fixture::WriteFile(made + "Contents/Frameworks/Sparkle.framework/Versions/A/Resources/Info.plist",
+                       "<plist/>\n");
     const fs::path bundle = base / "Bob's App.app";
     const fs::path contents = bundle / "Contents";
-    WriteFile(contents / "Info.plist", "<plist><dict/></plist>\n");
-    WriteFile(contents / "MacOS" / "Bob's App", Prose(20000, 1), 0755);
     WriteFile(contents / "Resources" / "Résumé ü €.txt", "déjà vu\n");
     WriteFile(contents / "Resources" / "secret.pem", "key\n", 0600);
     WriteFile(contents / "Resources" / "noise.bin", Pseudorandom(70000, 2));
@@ -123,12 +131,6 @@ fs::path MakeBundle(const fs::path& base) {
     // Pieces that do not shrink are stored inside the DEFLATE stream, before the end of the file too.
     WriteFile(contents / "Resources" / "movie.m4v", Prose(4 << 20, 7) + Pseudorandom(5 << 20, 8));
     fs::create_directories(contents / "Resources" / "Empty Folder");
-    const fs::path framework = contents / "Frameworks" / "Sparkle.framework";
-    WriteFile(framework / "Versions" / "A" / "Sparkle", Prose(3000, 6), 0755);
-    WriteFile(framework / "Versions" / "A" / "Resources" / "Info.plist", "<plist/>\n");
-    fs::create_directory_symlink("A", framework / "Versions" / "Current");
-    fs::create_symlink("Versions/Current/Sparkle", framework / "Sparkle");
-    fs::create_directory_symlink("Versions/Current/Resources", framework / "Resources");
     fs::create_symlink("../nowhere", contents / "dangling");
     fs::create_directory_symlink("../../outside", contents / "outside");
     WriteFile(base / "outside" / "must-not-be-archived.txt", "outside\n");

@@ -12,7 +12,6 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
-#include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/root_url_dialog.h"
 #include "ui/info_window.h"

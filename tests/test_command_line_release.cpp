@@ -20,7 +20,6 @@
 #include "logic/settings/settings_file.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
-#include "support/qt_printers.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"

@@ -18,7 +18,6 @@
 #include "logic/signature/file_digest.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
-#include "support/qt_printers.h"
 
 namespace {
 

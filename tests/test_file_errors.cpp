@@ -2,7 +2,6 @@
 
 #include "app/app.h"
 #include "logic/l10n/tamsel_basic.h"
-#include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 #include "util/files.h"
 

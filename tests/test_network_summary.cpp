@@ -7,7 +7,6 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "platform/qt/qt_network.h"
 #include "support/fake_network.h"
-#include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/about_dialog.h"
 

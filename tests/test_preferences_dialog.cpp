@@ -17,7 +17,6 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/settings_file.h"
-#include "support/qt_printers.h"
 #include "support/scripted_printer.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"

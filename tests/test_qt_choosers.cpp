@@ -17,7 +17,6 @@
 
 #include "platform/qt/qt_user_interaction.h"
 #include "support/bundle_fixture.h"
-#include "support/qt_printers.h"
 
 namespace {
 

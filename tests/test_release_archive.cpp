@@ -24,6 +24,7 @@
 #include "logic/release/archive.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
 
@@ -55,10 +56,12 @@ QString FirstEntry(const QString& archive) {
 
 // A small bundle in a release folder, and the main window's state for it.
 QString MakeBundle(const QString& releaseFolder, const QString& programName) {
-    const QString bundle = releaseFolder + programName + ".app/";
-    Write(bundle + "Contents/Info.plist", "<plist/>\n");
-    Write(bundle + "Contents/MacOS/" + programName, "binary",
-          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fixture::BundleSpec spec;
+    spec.name = programName + ".app";
+    spec.infoPlist = "<plist/>\n";
+    spec.executable = "binary";
+    spec.withResourcesFolder = false;
+    const QString bundle = fixture::MakeBundle(releaseFolder, spec);
     MW& mw = MW::Instance();
     mw.AppFolderItem = bundle;
     mw.PrgName = programName;

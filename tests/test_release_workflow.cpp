@@ -19,7 +19,6 @@
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
-#include "support/qt_printers.h"
 #include "support/release_expectations.h"
 #include "support/report_styles.h"
 #include "support/scripted_user_interaction.h"

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "support/qt_printers.h"
 #include "ui/dialogs/root_url_dialog.h"
 
 namespace {

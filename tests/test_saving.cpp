@@ -22,7 +22,6 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
 #include "logic/selfupdate/sparkle_module.h"
-#include "support/qt_printers.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/root_url_dialog.h"

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -73,64 +74,25 @@ bool RunProgram(const QString& program, const QStringList& arguments, const QStr
     return true;
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray InfoPlist(const QString& version, const QString& identifier, const QString& feedUrl) {
-    QByteArray xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\"><dict>\n";
-    auto entry = [&xml](const char* key, const QString& value) {
-        xml += "<key>" + QByteArray(key) + "</key><string>" + value.toHtmlEscaped().toUtf8() + "</string>\n";
-    };
-    entry("CFBundleExecutable", "Feedsmith_II");
-    entry("CFBundleName", "Feedsmith_II");
-    entry("CFBundleIdentifier", identifier);
-    entry("CFBundlePackageType", "APPL");
-    entry("CFBundleShortVersionString", version);
-    entry("CFBundleVersion", version);
-    if (!feedUrl.isEmpty()) {
-        entry("SUFeedURL", feedUrl);
-        entry("SUPublicDSAKeyFile", "dsa_pub.pem");
-    }
-    return xml + "</dict></plist>\n";
-}
-
 // A bundle like the program's own: executable, update component beside it, Info.plist, public key.
 QString MakeProgramBundle(const QString& parent, const QString& version, const QString& feedUrl,
                           const QString& publicKey, const QString& identifier = kIdentifier) {
-    const QString bundle = parent + "/Feedsmith_II.app";
-    WriteFile(bundle + "/Contents/Info.plist", InfoPlist(version, identifier, feedUrl));
-    const QString executable = bundle + "/Contents/MacOS/Feedsmith_II";
-    WriteFile(executable, "#!/bin/sh\necho " + version.toUtf8() + "\n");
-    QFile::setPermissions(
-        executable, QFile::permissions(executable) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    const QString framework = bundle + "/Contents/MacOS/Sparkle.framework";
-    QDir().mkpath(framework + "/Versions/A");
-    EXPECT_TRUE(QFile::copy(kComponent, framework + "/Versions/A/Sparkle"));
-    EXPECT_TRUE(QFile::link("A", framework + "/Versions/Current"));
-    EXPECT_TRUE(QFile::link("Versions/Current/Sparkle", framework + "/Sparkle"));
-    QDir().mkpath(bundle + "/Contents/Resources");
-    if (!publicKey.isEmpty()) {
-        EXPECT_TRUE(QFile::copy(publicKey, bundle + "/Contents/Resources/dsa_pub.pem"));
-    }
-    return bundle + "/";
+    fixture::BundleSpec spec;
+    spec.name = "Feedsmith_II.app";
+    spec.bundleVersion = version;
+    spec.shortVersion = version;
+    spec.identifier = identifier;
+    if (!feedUrl.isEmpty()) spec.feedUrl = feedUrl;
+    spec.executable = "#!/bin/sh\necho " + version.toUtf8() + "\n";
+    spec.publicKey = publicKey;
+    spec.updateComponent = fixture::ReadFile(kComponent);
+    EXPECT_FALSE(spec.updateComponent.isEmpty()) << kComponent.toStdString();
+    return fixture::MakeBundle(parent, spec);
 }
 
 QString BundleVersion(const QString& bundle) {
-    QFile file(bundle + "Contents/Info.plist");
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype key = text.indexOf("<key>CFBundleVersion</key><string>");
-    if (key < 0) return {};
-    const qsizetype start = key + QStringLiteral("<key>CFBundleVersion</key><string>").size();
-    return text.mid(start, text.indexOf('<', start) - start);
+    static const QRegularExpression entry("<key>CFBundleVersion</key>\\s*<string>([^<]*)</string>");
+    return entry.match(QString::fromUtf8(fixture::ReadFile(bundle + "Contents/Info.plist"))).captured(1);
 }
 
 // Writes a ZIP with exactly these entries: a file for a name not ending in "/", else a folder.
@@ -213,8 +175,6 @@ protected:
     }
 
     void SetUp() override {
-        platform::SetSystemLog(&log_);
-        platform::SetShell(&shell_);
         QFile certificate(work_->path() + "/tls.pem");
         ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
         SparkleModule::ExtraTrustedCertificates = certificate.readAll();
@@ -225,11 +185,7 @@ protected:
         ASSERT_TRUE(case_->isValid());
         SparkleModule::SettingsFolder = case_->path() + "/settings/";
     }
-    void TearDown() override {
-        SparkleModule::Sparkle.reset();
-        platform::SetSystemLog(nullptr);
-        platform::SetShell(nullptr);
-    }
+    void TearDown() override { SparkleModule::Sparkle.reset(); }
 
     static QString Base() { return QStringLiteral("https://127.0.0.1:%1/").arg(port_); }
 
@@ -269,16 +225,17 @@ protected:
         const QString feed = release::FillFirstFeed(
             release::FirstFeedTemplate(), values, s.offeredVersion,
             s.signature == Signature::kMissing ? QString() : QString::fromLatin1(signature).trimmed());
-        WriteFile(www + "XFeedsmith_II.xml", s.feedBody.value_or(feed.toUtf8()));
-        WriteFile(www + "DescriptionFeedsmith_II.html",
-                  release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>Source: test</h3>",
-                                            s.offeredVersion, "Feedsmith_II")
-                      .toUtf8());
+        fixture::WriteFile(www + "XFeedsmith_II.xml", s.feedBody.value_or(feed.toUtf8()));
+        fixture::WriteFile(www + "DescriptionFeedsmith_II.html",
+                           release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>Source: test</h3>",
+                                                     s.offeredVersion, "Feedsmith_II")
+                               .toUtf8());
 
         QString feedUrl = base + "XFeedsmith_II.xml";
         if (s.plainHttpFeed) feedUrl.replace("https:", "http:");
         if (s.feedRedirectsToHttp) {
-            WriteFile(www + "moved.xml.redirect", QString(feedUrl).replace("https:", "http:").toUtf8());
+            fixture::WriteFile(www + "moved.xml.redirect",
+                               QString(feedUrl).replace("https:", "http:").toUtf8());
             feedUrl = base + "moved.xml";
         }
         if (s.serverDown) feedUrl = QStringLiteral("https://127.0.0.1:%1/x.xml").arg(ClosedPort());
@@ -351,6 +308,8 @@ protected:
     std::unique_ptr<QTemporaryDir> case_ = std::make_unique<QTemporaryDir>();
     RecordingLog log_;
     RecordingShell shell_;
+    platform::SystemLogScope logScope_{log_};
+    platform::ShellScope shellScope_{shell_};
     FakeNetwork network_;  // installs itself for the fixture's lifetime
     int quitRequests_ = 0;
 };
@@ -614,7 +573,7 @@ TEST_F(SelfUpdate, TheAdviceAtStartIsToldBeforeTheCheckBegins) {
 
 TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
     RecordingLog log;
-    platform::SetSystemLog(&log);
+    platform::SystemLogScope scope(log);
     struct Probe : TSUUpdater {
         using TSUUpdater::TSUUpdater;
     };
@@ -639,7 +598,6 @@ TEST(SelfUpdateLog, EachEventWritesItsLinesInOrder) {
         event();
         EXPECT_EQ(log.lines, QStringList{line});
     }
-    platform::SetSystemLog(nullptr);
 }
 
 }  // namespace

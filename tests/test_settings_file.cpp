@@ -14,7 +14,6 @@
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
-#include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
 

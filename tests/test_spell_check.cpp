@@ -11,7 +11,6 @@
 
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/spelling/spell_checker.h"
-#include "support/qt_printers.h"
 #include "ui/main_window/main_window.h"
 #include "ui/spell_highlighter.h"
 #include "ui/text_area.h"

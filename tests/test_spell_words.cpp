@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "support/qt_printers.h"
 #include "util/spell_words.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "support/fake_network.h"
 #include "support/manual_clock.h"
-#include "support/qt_printers.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
 #include "ui/splash_screen.h"

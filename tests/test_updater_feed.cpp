@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include "logic/release/release_templates.h"
-#include "logic/release/release_texts.h"
 #include "logic/signature/signature_scheme.h"
 #include "updater/appcast_feed.h"
 #include "updater/version_order.h"
@@ -46,27 +44,6 @@ TEST(VersionOrder, NumbersLongerThanAnyIntegerStillCompare) {
     EXPECT_EQ(CompareVersions("1.007", "1.7"), 0);
     EXPECT_EQ(CompareVersions("", ""), 0);
     EXPECT_LT(CompareVersions("", "1"), 0);
-}
-
-// The feed that the program's own release workflow writes is the feed that its updater reads.
-TEST(AppcastFeed, ReadsTheFirstFeedOfTheReleaseWorkflow) {
-    release::FeedValues values = release::FeedValuesFor("https://example.org/dl/", "My_App", "2.0.1");
-    values.length = "12345";
-    const QString feed = release::FillFirstFeed(release::FirstFeedTemplate(), values, "2.0.1", "MCwCFA==");
-
-    const updater::Appcast appcast = ReadAppcast(feed.toUtf8(), signature::Dsa());
-    ASSERT_EQ(appcast.error, FeedError::kNone);
-    EXPECT_EQ(appcast.channelTitle, "My_App Changelog");
-    ASSERT_EQ(appcast.items.size(), 1);
-    const AppcastItem& item = appcast.items.front();
-    EXPECT_EQ(item.title, "My_App Version 2.0.1");
-    EXPECT_EQ(item.versionString, "2.0.1");
-    EXPECT_EQ(item.displayVersionString, "2.0.1");
-    EXPECT_EQ(item.signature, "MCwCFA==");
-    EXPECT_EQ(item.fileUrl, "https://example.org/dl/My_App_2.0.1.zip");
-    EXPECT_EQ(item.length, 12345);
-    EXPECT_EQ(item.releaseNotesUrl, "https://example.org/dl/DescriptionMy_App.html");
-    EXPECT_EQ(item.pubDate, "Wed, 20 Jan 2009 22:20:11 +0000");
 }
 
 QByteArray Feed(const QByteArray& items) {

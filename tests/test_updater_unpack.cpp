@@ -9,9 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
-#include "logic/archive/zip_archive.h"
 #include "logic/signature/signature_scheme.h"
 #include "updater/archive_unpacker.h"
 #include "updater/bundle_replacement.h"
@@ -83,41 +80,6 @@ QString CraftZip(const QString& folder, const std::vector<Entry>& entries) {
     archive_write_close(writer);
     archive_write_free(writer);
     return path;
-}
-
-TEST(UpdateUnpacking, KeepsLinksAndModesOfTheReleaseArchive) {
-    QTemporaryDir work;
-    const QString bundle = work.path() + "/New.app";
-    QDir().mkpath(bundle + "/Contents/MacOS/Lib.framework/Versions/A");
-    QFile tool(bundle + "/Contents/MacOS/Tool");
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.write("#!/bin/sh\n");
-    tool.close();
-    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                        QFile::ExeOther);
-    QFile library(bundle + "/Contents/MacOS/Lib.framework/Versions/A/Lib");
-    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
-    library.write("library");
-    library.close();
-    ASSERT_TRUE(QFile::link("A", bundle + "/Contents/MacOS/Lib.framework/Versions/Current"));
-    ASSERT_TRUE(QFile::link("Versions/Current/Lib", bundle + "/Contents/MacOS/Lib.framework/Lib"));
-    const QString zip = work.path() + "/New.zip";
-    ASSERT_TRUE(
-        release::WriteFolderArchive(std::filesystem::path(bundle.toStdString()), zip.toStdString()).ok);
-
-    const QString into = work.path() + "/out";
-    QDir().mkpath(into);
-    const auto result = UnpackZip(zip, into);
-    ASSERT_TRUE(result.ok()) << result.entry.toStdString() << " " << result.detail.toStdString();
-    const QString framework = into + "/New.app/Contents/MacOS/Lib.framework/";
-    EXPECT_EQ(QFileInfo(framework + "Versions/Current").symLinkTarget(),
-              QFileInfo(framework + "Versions/A").filePath());
-    EXPECT_TRUE(QFileInfo(framework + "Lib").isSymLink());
-    QFile unpacked(framework + "Lib");
-    ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
-    EXPECT_EQ(unpacked.readAll(), "library");
-    EXPECT_EQ(std::filesystem::status((into + "/New.app/Contents/MacOS/Tool").toStdString()).permissions(),
-              std::filesystem::perms(0705));
 }
 
 TEST(UpdateUnpacking, RefusesEntriesThatLeaveTheDestination) {

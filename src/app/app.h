@@ -17,15 +17,9 @@
 class AboutDlg;
 class QWidget;
 
-// The application object: the settings values, the list of root URLs and the printer metrics for the
-// whole run, the start-up procedure and the closing procedure.
-class App : public QObject, public RootUrls, public ProgramControl {
-    Q_OBJECT
-
-public:
-    static App& Instance();
-
-    // --- Settings and run state ---
+// The settings values, the printer metrics and the run state of the application object; as given here
+// before the start-up procedure.
+struct AppState {
     QString PreferencesFileName = QStringLiteral("MacPrefsFeedsmith_IIA.txt");
     int PrefVersion = 1;
     double Longueur = 135.0;  // screen-calibration length in millimetres
@@ -55,7 +49,18 @@ public:
     QString PrefsFolder;  // the settings folder, ending with "/"
     bool Quitter = false;
     bool PreferencesFileInUse = false;
-    // The root URLs of the user's download servers (RootAdr, NickName, SelectedRoot) come from RootUrls.
+};
+
+// The application object: the settings values, the list of root URLs and the printer metrics for the
+// whole run, the start-up procedure and the closing procedure.
+class App : public QObject, public AppState, public RootUrls, public ProgramControl {
+    Q_OBJECT
+
+public:
+    static App& Instance();
+
+    // The settings and run state come from AppState, the root URLs of the user's download servers
+    // (RootAdr, NickName, SelectedRoot) from RootUrls.
 
     // The version text "Version X.Y.Z (Build N)" and the window title built from it.
     static QString VersionText(int major, int minor, int fix, int build);

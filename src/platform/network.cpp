@@ -4,19 +4,13 @@
 
 namespace platform {
 
-namespace {
-LocalNetwork* g_default = nullptr;
-LocalNetwork* g_installed = nullptr;
-}  // namespace
-
-LocalNetwork& Network() {
-    LocalNetwork* network = g_installed != nullptr ? g_installed : g_default;
-    if (network == nullptr) qFatal("platform::Network: no network access has been set up");
-    return *network;
+template <>
+LocalNetwork& Seam<LocalNetwork>::Fallback() {
+    qFatal("platform::Network: no network access has been set up");
 }
 
-void SetDefaultNetwork(LocalNetwork* network) { g_default = network; }
+LocalNetwork& Network() { return Seam<LocalNetwork>::Get(); }
 
-void SetNetwork(LocalNetwork* network) { g_installed = network; }
+void SetDefaultNetwork(LocalNetwork* network) { Seam<LocalNetwork>::SetDefault(network); }
 
 }  // namespace platform

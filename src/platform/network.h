@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/seam.h"
+
 namespace platform {
 
 // One network interface as the system lists it. An interface without an IPv4 address has the
@@ -31,10 +33,12 @@ public:
     virtual bool IsConnected() = 0;
 };
 
-// The program-wide instance: the one installed with SetNetwork (a test's), otherwise the default that
-// the program sets up at start (its Qt implementation).
+// The program-wide instance: the one of the newest NetworkScope (a test's), otherwise the default that the
+// program sets up at start (its Qt implementation).
+template <>
+LocalNetwork& Seam<LocalNetwork>::Fallback();
+using NetworkScope = Seam<LocalNetwork>::Scope;
 LocalNetwork& Network();
 void SetDefaultNetwork(LocalNetwork* network);
-void SetNetwork(LocalNetwork* network);
 
 }  // namespace platform

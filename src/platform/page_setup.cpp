@@ -2,18 +2,21 @@
 
 namespace platform {
 
-namespace {
-PageSetupFactory g_default;
-PageSetupFactory g_installed;
-}  // namespace
+template <>
+PageSetupFactory& Seam<PageSetupFactory>::Fallback() {
+    static PageSetupFactory none;
+    return none;
+}
 
 std::unique_ptr<PageSetup> NewPageSetup() {
-    const PageSetupFactory& factory = g_installed ? g_installed : g_default;
+    const PageSetupFactory& factory = Seam<PageSetupFactory>::Get();
     return factory ? factory() : nullptr;
 }
 
-void SetDefaultPageSetupFactory(PageSetupFactory factory) { g_default = std::move(factory); }
-
-void SetPageSetupFactory(PageSetupFactory factory) { g_installed = std::move(factory); }
+void SetDefaultPageSetupFactory(PageSetupFactory factory) {
+    static PageSetupFactory program;
+    program = std::move(factory);
+    Seam<PageSetupFactory>::SetDefault(program ? &program : nullptr);
+}
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/seam.h"
+
 namespace platform {
 
 // The page of the user's printer, in printer dots, measured on the sheet held upright whatever the
@@ -36,10 +38,12 @@ public:
 
 using PageSetupFactory = std::function<std::unique_ptr<PageSetup>()>;
 
-// A new page set-up from the installed factory (a test's), otherwise from the default one that the
-// program sets up at start; null when there is neither.
+// A new page set-up from the factory of the newest PageSetupFactoryScope (a test's), otherwise from the
+// default one that the program sets up at start; null when there is neither.
+template <>
+PageSetupFactory& Seam<PageSetupFactory>::Fallback();
+using PageSetupFactoryScope = Seam<PageSetupFactory>::Scope;
 std::unique_ptr<PageSetup> NewPageSetup();
 void SetDefaultPageSetupFactory(PageSetupFactory factory);
-void SetPageSetupFactory(PageSetupFactory factory);
 
 }  // namespace platform

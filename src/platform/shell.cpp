@@ -30,8 +30,6 @@ public:
     }
 };
 
-Shell* g_installed = nullptr;
-
 bool IsPlainShellCharacter(QChar c) {
     if (c.unicode() >= 0x80) return true;  // never special to a POSIX shell
     return c.isLetterOrNumber() || QStringLiteral("_-./+,:@%=").contains(c);
@@ -39,15 +37,13 @@ bool IsPlainShellCharacter(QChar c) {
 
 }  // namespace
 
-Shell& SystemShell() {
-    if (g_installed == nullptr) {
-        static ProcessShell processShell;
-        return processShell;
-    }
-    return *g_installed;
+template <>
+Shell& Seam<Shell>::Fallback() {
+    static ProcessShell processShell;
+    return processShell;
 }
 
-void SetShell(Shell* shell) { g_installed = shell; }
+Shell& SystemShell() { return Seam<Shell>::Get(); }
 
 QString ShellPath(const QString& path) {
     QString trimmed = path;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/seam.h"
+
 namespace platform {
 
 struct ShellResult {
@@ -19,8 +21,11 @@ public:
     virtual ShellResult Run(const QString& commandLine) = 0;
 };
 
+// The one of the newest ShellScope (a test's), otherwise /bin/sh.
+template <>
+Shell& Seam<Shell>::Fallback();
+using ShellScope = Seam<Shell>::Scope;
 Shell& SystemShell();
-void SetShell(Shell* shell);
 
 // The path as one word of a shell command line: no trailing "/", every character that the shell
 // would read specially escaped with a backslash.

@@ -5,19 +5,34 @@
 namespace platform {
 
 namespace {
+
 bool Known(const QString& text) { return !text.isEmpty() && text != QLatin1String("unknown"); }
+
+class RunningSystem final : public SystemInformation {
+public:
+    QString OperatingSystemName() override {
+        const QString name = QSysInfo::prettyProductName();
+        if (Known(name)) return name;
+        return QSysInfo::kernelType();
+    }
+
+    QString OperatingSystemVersion() override {
+        const QString version = QSysInfo::productVersion();
+        if (Known(version)) return version;
+        return QSysInfo::kernelType() + ' ' + QSysInfo::kernelVersion();
+    }
+};
+
 }  // namespace
 
-QString OperatingSystemName() {
-    const QString name = QSysInfo::prettyProductName();
-    if (Known(name)) return name;
-    return QSysInfo::kernelType();
+template <>
+SystemInformation& Seam<SystemInformation>::Fallback() {
+    static RunningSystem system;
+    return system;
 }
 
-QString OperatingSystemVersion() {
-    const QString version = QSysInfo::productVersion();
-    if (Known(version)) return version;
-    return QSysInfo::kernelType() + ' ' + QSysInfo::kernelVersion();
-}
+QString OperatingSystemName() { return Seam<SystemInformation>::Get().OperatingSystemName(); }
+
+QString OperatingSystemVersion() { return Seam<SystemInformation>::Get().OperatingSystemVersion(); }
 
 }  // namespace platform

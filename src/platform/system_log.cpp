@@ -17,15 +17,14 @@ public:
     }
 };
 
-SystemLog* installed = nullptr;
-
 }  // namespace
 
-SystemLog& SystemLogger() {
+template <>
+SystemLog& Seam<SystemLog>::Fallback() {
     static Syslog system;
-    return installed != nullptr ? *installed : system;
+    return system;
 }
 
-void SetSystemLog(SystemLog* log) { installed = log; }
+SystemLog& SystemLogger() { return Seam<SystemLog>::Get(); }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/seam.h"
+
 namespace platform {
 
 // The operating system's debug log.
@@ -12,7 +14,10 @@ public:
     virtual void Debug(const QString& line) = 0;
 };
 
+// The log of the newest SystemLogScope (a test's), otherwise the system's (syslog).
+template <>
+SystemLog& Seam<SystemLog>::Fallback();
+using SystemLogScope = Seam<SystemLog>::Scope;
 SystemLog& SystemLogger();
-void SetSystemLog(SystemLog* log);
 
 }  // namespace platform

@@ -36,18 +36,14 @@ public:
     }
 };
 
-Clock* g_installed = nullptr;
-
 }  // namespace
 
-Clock& Timers() {
-    if (g_installed == nullptr) {
-        static EventLoopClock eventLoopClock;
-        return eventLoopClock;
-    }
-    return *g_installed;
+template <>
+Clock& Seam<Clock>::Fallback() {
+    static EventLoopClock eventLoopClock;
+    return eventLoopClock;
 }
 
-void SetClock(Clock* clock) { g_installed = clock; }
+Clock& Timers() { return Seam<Clock>::Get(); }
 
 }  // namespace platform

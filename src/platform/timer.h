@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/seam.h"
+
 namespace platform {
 
 // A timer that runs its action once, a given time after it was started, on the interface thread.
@@ -23,8 +25,10 @@ public:
     virtual std::unique_ptr<SingleShotTimer> NewSingleShotTimer() = 0;
 };
 
-// The installed clock (a test's), otherwise the system's (Qt timers of the event loop).
+// The clock of the newest ClockScope (a test's), otherwise the system's (Qt timers of the event loop).
+template <>
+Clock& Seam<Clock>::Fallback();
+using ClockScope = Seam<Clock>::Scope;
 Clock& Timers();
-void SetClock(Clock* clock);
 
 }  // namespace platform

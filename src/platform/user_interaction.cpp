@@ -2,22 +2,26 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace platform {
 
-namespace {
-UserInteraction* g_default = nullptr;
-UserInteraction* g_installed = nullptr;
-}  // namespace
-
-UserInteraction& UI() {
-    UserInteraction* interaction = g_installed != nullptr ? g_installed : g_default;
-    if (interaction == nullptr) qFatal("platform::UI: no user interaction has been set up");
-    return *interaction;
+template <>
+UserInteraction& Seam<UserInteraction>::Fallback() {
+    qFatal("platform::UI: no user interaction has been set up");
 }
 
-void SetDefaultUserInteraction(UserInteraction* interaction) { g_default = interaction; }
+UserInteraction& UI() { return Seam<UserInteraction>::Get(); }
 
-void SetUserInteraction(UserInteraction* interaction) { g_installed = interaction; }
+void SetDefaultUserInteraction(UserInteraction* interaction) {
+    Seam<UserInteraction>::SetDefault(interaction);
+}
+
+void SetUserInteraction(UserInteraction* interaction) {
+    static std::optional<UserInteractionScope> installed;
+    installed.reset();
+    if (interaction != nullptr) installed.emplace(*interaction);
+}
 
 int ShowMessage(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons) {
     return UI().ShowMessage(MessageBoxRequest{text, title, icon, buttons});

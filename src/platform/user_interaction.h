@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/seam.h"
+
 class QDialog;
 
 namespace platform {
@@ -65,10 +67,14 @@ public:
     virtual void Quit() = 0;
 };
 
-// The program-wide instance: the one installed with SetUserInteraction (a test's), otherwise the default
-// that the program sets up at start (its Qt implementation).
+// The program-wide instance: the one of the newest UserInteractionScope (a test's script, the command
+// line's console), otherwise the default that the program sets up at start (its Qt implementation).
+template <>
+UserInteraction& Seam<UserInteraction>::Fallback();
+using UserInteractionScope = Seam<UserInteraction>::Scope;
 UserInteraction& UI();
 void SetDefaultUserInteraction(UserInteraction* interaction);
+// Installs interaction as a scope that lasts until the next call; null ends it.
 void SetUserInteraction(UserInteraction* interaction);
 
 // Convenience for the frequent one-button message.

@@ -11,6 +11,7 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "ui/program_control.h"
+#include "util/single_instance.h"
 
 namespace {
 
@@ -86,10 +87,8 @@ void ApplyToFocusedText(EditCommand command) {
 }  // namespace
 
 MainMenuBar& MainMenuBar::Instance() {
-    // Owned by the main window once it adopts the bar; created here on first use.
-    static QPointer<MainMenuBar> instance;
-    if (instance.isNull()) instance = new MainMenuBar();
-    return *instance;
+    // Owned by the main window once it adopts the bar; made anew when the main window took it along.
+    return SingleInstance<MainMenuBar>::Get([] { return new MainMenuBar(); });
 }
 
 MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {

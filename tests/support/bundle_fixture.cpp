@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -35,23 +36,29 @@ std::vector<std::pair<QString, QString>> Entries(const BundleSpec& spec) {
         entries.emplace_back("SUFeedURL", "http://old.example/feed.xml");
         entries.emplace_back("SUPublicDSAKeyFile", "old_pub.pem");
     }
+    if (spec.feedUrl) {
+        entries.emplace_back("SUFeedURL", *spec.feedUrl);
+        entries.emplace_back("SUPublicDSAKeyFile", "dsa_pub.pem");
+    }
     if (spec.packageType) entries.emplace_back("CFBundlePackageType", *spec.packageType);
     entries.emplace_back("CFBundleSignature", "????");
     if (spec.bundleVersion) entries.emplace_back("CFBundleVersion", *spec.bundleVersion);
-    entries.emplace_back("CFBundleIdentifier", "com.example." + baseName.simplified().remove(' '));
+    if (spec.shortVersion) entries.emplace_back("CFBundleShortVersionString", *spec.shortVersion);
+    entries.emplace_back("CFBundleIdentifier",
+                         spec.identifier.value_or("com.example." + baseName.simplified().remove(' ')));
     return entries;
 }
 
 QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
+void MakeFolder(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
+
+}  // namespace
+
 void MakeSymlink(const QString& target, const QString& linkPath) {
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(linkPath).constData()), 0)
         << linkPath.toStdString();
 }
-
-void MakeFolder(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
-
-}  // namespace
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
@@ -60,6 +67,7 @@ QByteArray ReadFile(const QString& path) {
 }
 
 void WriteFile(const QString& path, const QByteArray& content, int mode) {
+    MakeFolder(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(content), content.size());
@@ -105,14 +113,35 @@ QString MakeBundle(const QString& parentFolder, const BundleSpec& spec) {
         MakeFolder(bundle + "Contents/MacOS");
         QString executable = spec.name;
         if (executable.endsWith(".app", Qt::CaseInsensitive)) executable.chop(4);
-        WriteFile(bundle + "Contents/MacOS/" + executable, "#!/bin/sh\nexit 0\n", 0755);
+        WriteFile(bundle + "Contents/MacOS/" + executable, spec.executable, 0755);
+        if (!spec.updateComponent.isEmpty())
+            MakeFramework(bundle + "Contents/MacOS/", "Sparkle", spec.updateComponent);
     }
-    if (spec.withResourcesFolder) MakeFolder(bundle + "Contents/Resources");
+    if (spec.withResourcesFolder) {
+        MakeFolder(bundle + "Contents/Resources");
+        if (!spec.publicKey.isEmpty())
+            WriteFile(bundle + "Contents/Resources/dsa_pub.pem", ReadFile(spec.publicKey));
+    }
     if (spec.withInfoPlist) {
-        WriteFile(bundle + "Contents/Info.plist",
-                  spec.format == PlistFormat::kXml ? InfoPlistXml(spec) : InfoPlistBinary(spec));
+        const QByteArray plist = spec.infoPlist                     ? *spec.infoPlist
+                                 : spec.format == PlistFormat::kXml ? InfoPlistXml(spec)
+                                                                    : InfoPlistBinary(spec);
+        WriteFile(bundle + "Contents/Info.plist", plist);
     }
     return bundle;
+}
+
+QString MakeFramework(const QString& parentFolder, const QString& name, const QByteArray& binary,
+                      bool resources) {
+    const QString framework = WithSlash(parentFolder) + name + ".framework/";
+    WriteFile(framework + "Versions/A/" + name, binary, 0755);
+    MakeSymlink("A", framework + "Versions/Current");
+    MakeSymlink("Versions/Current/" + name, framework + name);
+    if (resources) {
+        MakeFolder(framework + "Versions/A/Resources");
+        MakeSymlink("Versions/Current/Resources", framework + "Resources");
+    }
+    return framework;
 }
 
 QString MakeDocument(const QString& parentFolder, const QString& name) {
@@ -125,16 +154,10 @@ QString MakeDocument(const QString& parentFolder, const QString& name) {
 SparkleFolder MakeSparkleCocoa(const QString& parentFolder, const SparkleSpec& spec) {
     SparkleFolder sparkle;
     sparkle.folder = WithSlash(parentFolder) + "Sparkle Cocoa/";
-    sparkle.framework = sparkle.folder + "Sparkle.framework/";
-    const QString versionA = sparkle.framework + "Versions/A/";
-
-    MakeFolder(versionA + "Resources/en.lproj");
-    WriteFile(versionA + "Sparkle", "not really a library\n", 0755);
-    WriteFile(versionA + "Resources/Info.plist", "<plist><dict></dict></plist>\n", 0644);
-    WriteFile(versionA + "Resources/en.lproj/Sparkle.strings", "\"OK\" = \"OK\";\n", 0444);
-    MakeSymlink("A", sparkle.framework + "Versions/Current");
-    MakeSymlink("Versions/Current/Sparkle", sparkle.framework + "Sparkle");
-    MakeSymlink("Versions/Current/Resources", sparkle.framework + "Resources");
+    sparkle.framework = MakeFramework(sparkle.folder, "Sparkle", "not really a library\n", true);
+    const QString resources = sparkle.framework + "Versions/A/Resources/";
+    WriteFile(resources + "Info.plist", "<plist><dict></dict></plist>\n", 0644);
+    WriteFile(resources + "en.lproj/Sparkle.strings", "\"OK\" = \"OK\";\n", 0444);
 
     const QString scripts =
         QStringLiteral(TEST_SOURCE_DIR) +

@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// Builds application bundles and a "Sparkle Cocoa" folder on disk for the tests. Every path given
-// or returned is absolute; a folder's path ends with "/".
+// Builds application bundles, frameworks and a "Sparkle Cocoa" folder on disk for the tests: the one
+// place that knows how they are laid out. Every path given or returned is absolute; a folder's path
+// returned ends with "/".
 namespace fixture {
 
 enum class PlistFormat { kXml, kBinary };
@@ -17,21 +18,37 @@ struct BundleSpec {
     PlistFormat format = PlistFormat::kXml;
     std::optional<QString> packageType = QStringLiteral("APPL");     // nullopt: no CFBundlePackageType
     std::optional<QString> bundleVersion = QStringLiteral("1.2.3");  // nullopt: no CFBundleVersion
-    bool oldSparkleKeys = false;  // SUFeedURL and SUPublicDSAKeyFile entries
-    bool byteOrderMark = false;   // an XML Info.plist that starts with a UTF-8 byte-order mark
+    std::optional<QString> shortVersion;  // CFBundleShortVersionString, after CFBundleVersion
+    std::optional<QString> identifier;  // CFBundleIdentifier; by default "com.example.<name without blanks>"
+    bool oldSparkleKeys = false;        // SUFeedURL and SUPublicDSAKeyFile entries of an earlier patch
+    // SUFeedURL (this address) and SUPublicDSAKeyFile ("dsa_pub.pem") entries, as a patched bundle has them.
+    std::optional<QString> feedUrl;
+    bool byteOrderMark = false;           // an XML Info.plist that starts with a UTF-8 byte-order mark
+    std::optional<QByteArray> infoPlist;  // written as it stands in place of the dictionary above
     bool withInfoPlist = true;
     bool withMacOSFolder = true;
+    QByteArray executable = QByteArrayLiteral("#!/bin/sh\nexit 0\n");  // Contents/MacOS/<name>, mode 0755
     bool withResourcesFolder = true;
+    QString publicKey;  // a key file copied into the resources as dsa_pub.pem; empty: none
+    // A binary laid out as Contents/MacOS/Sparkle.framework (see MakeFramework), as the program carries
+    // its update component; empty: none.
+    QByteArray updateComponent;
 };
 
 // The XML text of the Info.plist that MakeBundle writes for these settings: one entry a line pair, tab
-// indented, line feeds, the old Sparkle entries (if any) right after CFBundleName.
+// indented, line feeds, the Sparkle entries (if any) right after CFBundleName.
 QByteArray InfoPlistXml(const BundleSpec& spec);
 // The same dictionary as a binary property list.
 QByteArray InfoPlistBinary(const BundleSpec& spec);
 
 // Makes the bundle inside parentFolder (created if needed); returns its path.
 QString MakeBundle(const QString& parentFolder, const BundleSpec& spec = {});
+
+// Makes <parentFolder><name>.framework as frameworks are laid out: the binary as Versions/A/<name> (mode
+// 0755), the links Versions/Current -> A and <name> -> Versions/Current/<name>; with resources, the
+// folder Versions/A/Resources and the link Resources -> Versions/Current/Resources. Returns its path.
+QString MakeFramework(const QString& parentFolder, const QString& name, const QByteArray& binary,
+                      bool resources = false);
 
 // Writes a plain file (a document, not a bundle); returns its path.
 QString MakeDocument(const QString& parentFolder, const QString& name = QStringLiteral("Notes.txt"));
@@ -64,6 +81,8 @@ bool GenerateRealKeys(const SparkleFolder& sparkle);
 QStringList DescribeTree(const QString& root);
 
 QByteArray ReadFile(const QString& path);
+// Writes the file, and the folders above it where missing.
 void WriteFile(const QString& path, const QByteArray& content, int mode = 0644);
+void MakeSymlink(const QString& target, const QString& linkPath);
 
 }  // namespace fixture

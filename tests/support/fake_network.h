@@ -8,9 +8,6 @@
 // connected state. Installs itself for its lifetime.
 class FakeNetwork final : public platform::LocalNetwork {
 public:
-    FakeNetwork() { platform::SetNetwork(this); }
-    ~FakeNetwork() override { platform::SetNetwork(nullptr); }
-
     std::vector<platform::NetworkInterfaceEntry> interfaces;
     int unreadableIndex = -1;  // reading this interface fails
     bool connected = true;
@@ -27,4 +24,7 @@ public:
         ++connectionQueries;
         return connected;
     }
+
+private:
+    platform::NetworkScope scope_{*this};
 };

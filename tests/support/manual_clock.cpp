@@ -20,10 +20,9 @@ private:
 
 }  // namespace
 
-ManualClock::ManualClock() { platform::SetClock(this); }
+ManualClock::ManualClock() : scope_(*this) {}
 
 ManualClock::~ManualClock() {
-    platform::SetClock(nullptr);
     for (const auto& weak : timers_) {
         if (auto state = weak.lock()) state->active = false;  // its clock is gone: time stands still
     }

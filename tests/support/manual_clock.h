@@ -27,4 +27,5 @@ public:
 private:
     std::shared_ptr<int> now_ = std::make_shared<int>(0);
     std::vector<std::weak_ptr<TimerState>> timers_;
+    platform::ClockScope scope_;
 };

@@ -24,11 +24,11 @@ private:
 
 }  // namespace
 
-ScriptedPrinter::ScriptedPrinter() {
-    platform::SetPageSetupFactory([this]() -> std::unique_ptr<platform::PageSetup> {
-        ++created;
-        return std::make_unique<ScriptedPageSetup>(*this);
-    });
-}
+ScriptedPrinter::ScriptedPrinter()
+    : factory_([this]() -> std::unique_ptr<platform::PageSetup> {
+          ++created;
+          return std::make_unique<ScriptedPageSetup>(*this);
+      }),
+      scope_(factory_) {}
 
-ScriptedPrinter::~ScriptedPrinter() { platform::SetPageSetupFactory(nullptr); }
+ScriptedPrinter::~ScriptedPrinter() = default;

@@ -24,4 +24,8 @@ public:
     int created = 0;
     int dialogsShown = 0;
     std::vector<bool> landscapeSet;  // every SetLandscape, in order
+
+private:
+    platform::PageSetupFactory factory_;
+    platform::PageSetupFactoryScope scope_;
 };

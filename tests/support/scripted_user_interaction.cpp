@@ -11,10 +11,9 @@ const char* KindName(int kind) {
 }
 }  // namespace
 
-ScriptedUserInteraction::ScriptedUserInteraction() { platform::SetUserInteraction(this); }
+ScriptedUserInteraction::ScriptedUserInteraction() : scope_(*this) {}
 
 ScriptedUserInteraction::~ScriptedUserInteraction() {
-    platform::SetUserInteraction(nullptr);
     for (const Step& step : script_) {
         ADD_FAILURE() << "scripted " << KindName(static_cast<int>(step.kind)) << " was never shown";
     }

@@ -10,7 +10,8 @@
 #include "platform/user_interaction.h"
 
 // Answers every message box, chooser and modal dialog from a script that the test writes in
-// advance, and records what was shown. Anything the script did not expect fails the test.
+// advance, and records what was shown. Anything the script did not expect fails the test. Installs
+// itself for its lifetime.
 class ScriptedUserInteraction final : public platform::UserInteraction {
 public:
     using DialogAction = std::function<void(QDialog&)>;
@@ -71,4 +72,5 @@ private:
     bool TakeStep(Kind kind, const QString& what, Step& step);
 
     std::deque<Step> script_;
+    platform::UserInteractionScope scope_;
 };

@@ -110,9 +110,6 @@ const WindowTitle kWindowTitles[] = {
 };
 // clang-format on
 
-// The language of the texts in force; the window titles follow it.
-int g_languageInForce = -1;
-
 }  // namespace
 
 void SetLangageBrisvane_II(int language) {
@@ -120,15 +117,15 @@ void SetLangageBrisvane_II(int language) {
 
     if (!catalogue::IsLanguage(language)) return;
 
-    g_languageInForce = language;
+    LangageInForce = language;
     for (int i = 0; i < kHintCount; ++i) StrHint[i] = catalogue::Text(kHints[i], language);
     catalogue::Assign(kSingleTexts, language);
 }
 
 QString Caption(const QString& window) {
-    if (!catalogue::IsLanguage(g_languageInForce)) return {};
+    if (!catalogue::IsLanguage(LangageInForce)) return {};
     for (const WindowTitle& title : kWindowTitles) {
-        if (window == QLatin1String(title.window)) return catalogue::Text(title.texts, g_languageInForce);
+        if (window == QLatin1String(title.window)) return catalogue::Text(title.texts, LangageInForce);
     }
     return {};
 }

@@ -6,7 +6,8 @@
 // The texts of the patch workflow's report and messages.
 namespace Brisvane_II_Module {
 
-inline QStringList StrHint;  // indices 0 to 13 once a language has been applied, in the order of Hint
+inline int LangageInForce = -1;  // the language of the texts below and of the window titles; -1 before any
+inline QStringList StrHint;      // indices 0 to 13 once a language has been applied, in the order of Hint
 
 // The hints of the report, by what each one says.
 enum class Hint {

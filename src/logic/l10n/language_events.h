@@ -13,18 +13,17 @@ public:
     static LanguageEvents& Instance();
 
     void NotifyLanguageApplied() {
-        applied_ = true;
+        applied = true;
         emit LanguageApplied();
     }
     // True once a language has been applied.
-    bool Applied() const { return applied_; }
+    bool applied = false;
 
 signals:
     void LanguageApplied();
 
 private:
     LanguageEvents() = default;
-    bool applied_ = false;
 };
 
 // Calls apply now when a language has been applied already, and again after every later application, for as
@@ -32,7 +31,7 @@ private:
 template <typename Apply>
 void FollowLanguage(QObject* receiver, Apply apply) {
     QObject::connect(&LanguageEvents::Instance(), &LanguageEvents::LanguageApplied, receiver, apply);
-    if (LanguageEvents::Instance().Applied()) apply();
+    if (LanguageEvents::Instance().applied) apply();
 }
 
 }  // namespace l10n

@@ -128,9 +128,6 @@ const CaptionRow kCaptions[] = {
 };
 // clang-format on
 
-// The language whose texts are in force; the help file names follow it.
-int g_languageInForce = -1;
-
 void ApplyLanguageBlock(int language) {
     catalogue::Assign(kTexts, language);
 
@@ -138,7 +135,7 @@ void ApplyLanguageBlock(int language) {
     for (const Texts& line : kAboutLines) about << catalogue::Text(line, language);
     AboutStr = about.join(text::kLineEnd);
 
-    g_languageInForce = language;
+    LangageInForce = language;
 }
 
 }  // namespace
@@ -155,8 +152,8 @@ void SetLangage() {
     if (catalogue::IsLanguage(Langage)) ApplyLanguageBlock(Langage);
     // Rebuilt on every call from the names above. A code without texts keeps the texts of the language in
     // force, so the help names keep naming that language's manual.
-    if (catalogue::IsLanguage(g_languageInForce)) {
-        const QString helpSuffix = kProgramName + catalogue::Text(kHelpFileSuffix, g_languageInForce);
+    if (catalogue::IsLanguage(LangageInForce)) {
+        const QString helpSuffix = kProgramName + catalogue::Text(kHelpFileSuffix, LangageInForce);
         HelpFileName += helpSuffix;
         URLHelpFileName += helpSuffix;
     }
@@ -188,10 +185,10 @@ void ApplyLanguage(int language) {
 QString InLanguage(const catalogue::Texts& texts) { return catalogue::Text(texts, Langage); }
 
 QString Caption(const QString& name) {
-    if (!catalogue::IsLanguage(g_languageInForce)) return {};
+    if (!catalogue::IsLanguage(LangageInForce)) return {};
     if (name == QLatin1String("AideApropos")) return AboutDlgTitle + " " + kProgramName + "...";
     for (const CaptionRow& caption : kCaptions) {
-        if (name == QLatin1String(caption.name)) return catalogue::Text(caption.texts, g_languageInForce);
+        if (name == QLatin1String(caption.name)) return catalogue::Text(caption.texts, LangageInForce);
     }
     return {};
 }

@@ -9,7 +9,8 @@
 namespace TamselBasic {
 
 // --- Shared state ---
-inline int Langage = 0;  // 0 English, 1 French, 2 German
+inline int Langage = 0;          // 0 English, 1 French, 2 German
+inline int LangageInForce = -1;  // the language of the texts below and of the captions; -1 before any
 inline bool PaperScaling = false;
 inline int MWLeft = 0;
 inline int MWTop = 0;

@@ -41,23 +41,20 @@ const Texts kCheckAtStartBox = {"Check for updates at start", "Vérifier les mis
                                 "Nach Updates beim Start"};
 // clang-format on
 
-// The language of the self-update texts: never unset once a language was applied.
-int g_language = -1;
-
 }  // namespace
 
 void SetLangageSparkle(int code) {
     const bool translated = code == catalogue::kFrench || code == catalogue::kGerman;
     const int language = translated ? code : catalogue::kEnglish;
     catalogue::Assign(kTexts, language);
-    g_language = language;
+    LangageInForce = language;
     if (Sparkle) Sparkle->SetLanguage(language);
 }
 
 QString Caption(const QString& name) {
-    if (g_language < 0) return {};
-    if (name == QLatin1String("MenuCheckUpdate")) return catalogue::Text(kCheckUpdateItem, g_language);
-    if (name == QLatin1String("CBUpdAtStart")) return catalogue::Text(kCheckAtStartBox, g_language);
+    if (LangageInForce < 0) return {};
+    if (name == QLatin1String("MenuCheckUpdate")) return catalogue::Text(kCheckUpdateItem, LangageInForce);
+    if (name == QLatin1String("CBUpdAtStart")) return catalogue::Text(kCheckAtStartBox, LangageInForce);
     return {};
 }
 
@@ -92,7 +89,7 @@ void InitSparkle(const NoticeHandler& tell) {
         UpdaterComponent::Options options;
         options.bundlePath = QDir::cleanPath(macOSFolder + "/../..") + "/";
         options.settingsFolder = SettingsFolder;
-        options.language = g_language < 0 ? catalogue::kEnglish : g_language;
+        options.language = LangageInForce < 0 ? catalogue::kEnglish : LangageInForce;
         options.extraCaCertificates = ExtraTrustedCertificates;
         options.relaunch = Relaunch;
         options.ui = UpdaterUserInteraction;

@@ -22,6 +22,8 @@ inline bool gSparkleOn = false;  // the update component is loaded and the updat
 inline std::unique_ptr<TSUUpdater> Sparkle;
 inline QString AppAbsolutePath;  // the folder holding the chosen bundle, ending with "/"
 
+// The language of the self-update texts and captions: never unset once a language was applied, -1 before.
+inline int LangageInForce = -1;
 inline QString StrSparkleInitError;
 inline QString StrWarningForUpdate;
 inline QString StrNotWebConnected;
