@@ -7,7 +7,6 @@
 
 #include "platform/seam.h"
 #include "platform/user_interaction.h"
-#include "support/scripted_user_interaction.h"
 
 namespace {
 
@@ -72,17 +71,6 @@ TEST(Seam, AScopeThatEndsFirstLeavesTheLaterOnesInForce) {
     firstScope.reset();
     EXPECT_STREQ(Answering(), "fallback");
     EXPECT_FALSE(GreeterSeam::Installed());
-}
-
-// The command line puts its console in front of the user interaction for the length of a release; when
-// it is done, the script of the test around it answers again.
-TEST(UserInteractionSeam, TheOneSetForAWhileGivesWayToTheScopeItWasSetOver) {
-    ScriptedUserInteraction console;  // installs itself too, under the script
-    ScriptedUserInteraction script;
-    platform::SetUserInteraction(&console);
-    EXPECT_EQ(&platform::UI(), &console);
-    platform::SetUserInteraction(nullptr);
-    EXPECT_EQ(&platform::UI(), &script);
 }
 
 }  // namespace

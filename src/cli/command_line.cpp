@@ -309,10 +309,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
 
     ConsoleInteraction console(err);
-    platform::SetUserInteraction(&console);
-    const int status = Release(options, resolved, out, err).Run();
-    platform::SetUserInteraction(nullptr);
-    return status;
+    const platform::UserInteractionScope answeredByTheConsole(console);
+    return Release(options, resolved, out, err).Run();
 }
 
 }  // namespace cli

@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <optional>
-
 namespace platform {
 
 template <>
@@ -15,12 +13,6 @@ UserInteraction& UI() { return Seam<UserInteraction>::Get(); }
 
 void SetDefaultUserInteraction(UserInteraction* interaction) {
     Seam<UserInteraction>::SetDefault(interaction);
-}
-
-void SetUserInteraction(UserInteraction* interaction) {
-    static std::optional<UserInteractionScope> installed;
-    installed.reset();
-    if (interaction != nullptr) installed.emplace(*interaction);
 }
 
 int ShowMessage(const QString& text, const QString& title, MessageIcon icon, MessageButtons buttons) {

@@ -74,8 +74,6 @@ UserInteraction& Seam<UserInteraction>::Fallback();
 using UserInteractionScope = Seam<UserInteraction>::Scope;
 UserInteraction& UI();
 void SetDefaultUserInteraction(UserInteraction* interaction);
-// Installs interaction as a scope that lasts until the next call; null ends it.
-void SetUserInteraction(UserInteraction* interaction);
 
 // Convenience for the frequent one-button message.
 int ShowMessage(const QString& text, const QString& title = {}, MessageIcon icon = MessageIcon::kNone,

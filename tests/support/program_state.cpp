@@ -36,7 +36,7 @@ ProgramState::ProgramState() {
         using namespace SparkleModule;
         Keep(CheckAtStart, gSparkleOn, AppAbsolutePath, LangageInForce, StrSparkleInitError,
              StrWarningForUpdate, StrNotWebConnected, StrErrorInCompression, SettingsFolder, QuitProgram,
-             ProgramExecutablePath, ExtraTrustedCertificates, ShowCheckUpdateItem);
+             ProgramExecutablePath, ExtraTrustedCertificates, ShowCheckUpdateItem, UpdaterUserInteraction);
     }
     Keep(l10n::LanguageEvents::Instance().applied, spelling::DictionaryFolders, release::DittoProgram);
 }
