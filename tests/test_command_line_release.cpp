@@ -349,6 +349,65 @@ TEST_F(CommandLineRelease, AScriptWithoutAGoodSignatureIsStoodInForByTheProgramA
     }
 }
 
+// The user's names reach no command line that a script builds of its own, whether the script quotes its
+// arguments (the one of the framework's 1.x releases puts them into a shell line) or not.
+TEST_F(CommandLineRelease, NoNameOfTheUsersRunsACommand) {
+    const QString mark = root_ + "ran";
+    qputenv("FEEDSMITH_MARK", QFile::encodeName(mark));
+    struct Case {
+        const char* what;
+        QString folder;  // holds the bundle
+        QString bundle;
+        bool legacyScript;
+    };
+    const Case cases[] = {
+        {"a bundle's name, the 1.x script", "Named/", "$(touch${IFS}$FEEDSMITH_MARK).app", true},
+        {"a folder's name, the 1.x script", "rel $(touch $FEEDSMITH_MARK) x/", "My App.app", true},
+        {"a bundle's name, a script that quotes", "Quoted/", "$(touch${IFS}$FEEDSMITH_MARK).app", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::SparkleSpec sparkleSpec;
+        sparkleSpec.legacyScripts = c.legacyScript;
+        sparkle_ = fixture::MakeSparkleCocoa(root_ + c.folder + "Tools/", sparkleSpec);
+        fixture::SparkleFolder keys = fixture::MakeSparkleCocoa(root_ + c.folder + "Keys/");
+        ASSERT_TRUE(fixture::GenerateRealKeys(keys));
+        for (const char* key : {"dsa_priv.pem", "dsa_pub.pem"})
+            fixture::WriteFile(sparkle_.folder + key, fixture::ReadFile(keys.folder + key));
+        spec_.name = c.bundle;
+        const QString bundle = fixture::MakeBundle(root_ + c.folder, spec_);
+        fixture::WriteFile(bundle + "Contents/Resources/dsa_pub.pem",
+                           fixture::ReadFile(keys.folder + "dsa_pub.pem"));
+        WriteSettings();
+
+        const Outcome outcome = RunCommandLine({"release", bundle, "--settings", settingsFile_});
+        EXPECT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        QFile::remove(mark);
+    }
+    qunsetenv("FEEDSMITH_MARK");
+}
+
+TEST_F(CommandLineRelease, AKeyFileLargerThanAnyKeyIsNeverGivenToTheScript) {
+    PrepareBundle();
+    WriteSettings();
+    const QString privateKey = sparkle_.folder + "dsa_priv.pem";
+    fixture::WriteFile(privateKey, fixture::ReadFile(privateKey) + QByteArray(100 * 1024, '#'));
+    fixture::WriteFile(sparkle_.folder + "sign_update.rb", "File.write(ENV['FEEDSMITH_MARK'], 'ran')\n",
+                       0755);
+    qputenv("FEEDSMITH_MARK", QFile::encodeName(root_ + "ran"));
+
+    const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+    qunsetenv("FEEDSMITH_MARK");
+
+    EXPECT_EQ(outcome.status, cli::kFailure);
+    EXPECT_TRUE(outcome.err.contains(
+        release::PrivateKeyProblemText(0, signature::PrivateKeyProblem::kTooLarge, privateKey)))
+        << outcome.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root_ + "ran"));
+    EXPECT_FALSE(AnyFeedWritten());
+}
+
 TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBeforeTheFeeds) {
     PrepareBundle();
     WriteSettings();

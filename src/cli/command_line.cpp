@@ -182,9 +182,10 @@ void Release::Show(const QString& path, const QString& content) {
 }
 
 std::optional<QString> Release::RunSigningScript(const QString& command) {
-    const platform::ShellResult run = platform::SystemShell().Run(command);
+    const platform::ShellResult run = platform::SystemShell().RunWithin(command, install::kScriptTimeLimit);
     if (run.exitStatus == 0) return QString::fromUtf8(run.standardOutput);
     Say(T(Text::SigningFailed).arg(run.exitStatus));
+    if (run.timedOut) Say(release::ScriptTimedOutText());
     const QString detail = QString::fromUtf8(run.standardError).trimmed();
     if (!detail.isEmpty()) Say(detail);
     return std::nullopt;

@@ -2,14 +2,27 @@
 
 #include <QProcess>
 
+#include <csignal>
+
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
 
 class ProcessShell final : public Shell {
 public:
-    ShellResult Run(const QString& commandLine) override {
+    ShellResult Run(const QString& commandLine) override { return RunFor(commandLine, -1); }
+
+    ShellResult RunWithin(const QString& commandLine, std::chrono::milliseconds limit) override {
+        return RunFor(commandLine, static_cast<int>(limit.count()));
+    }
+
+private:
+    static ShellResult RunFor(const QString& commandLine, int milliseconds) {
         QProcess process;
+        // A group of its own, so that everything the command starts can be stopped with it.
+        process.setChildProcessModifier([] { setsid(); });
         process.start("/bin/sh", {"-c", commandLine});
         ShellResult result;
         if (!process.waitForStarted(-1)) {
@@ -18,7 +31,15 @@ public:
             return result;
         }
         process.closeWriteChannel();
-        process.waitForFinished(-1);
+        if (!process.waitForFinished(milliseconds) && process.state() != QProcess::NotRunning) {
+            ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
+            process.waitForFinished(-1);
+            result.timedOut = true;
+            result.exitStatus = kTimedOutStatus;
+            result.standardOutput = process.readAllStandardOutput();
+            result.standardError = process.readAllStandardError();
+            return result;
+        }
         result.standardOutput = process.readAllStandardOutput();
         result.standardError = process.readAllStandardError();
         if (process.exitStatus() == QProcess::CrashExit) {

@@ -1,4 +1,7 @@
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/signature/signature_scheme.h"

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace signature {
@@ -25,6 +26,12 @@ QString SparkleFolderOf(const QString& frameworkFolder);
 // The key script and the signing script of the framework's 1.x releases, in the Sparkle folder.
 inline const QString kKeyScript = QStringLiteral("generate_keys.rb");
 inline const QString kSigningScript = QStringLiteral("sign_update.rb");
+
+// The user's scripts run in a private folder of their own, on plain names linked to the real files, so that
+// no name of the user's reaches a command line that a script builds; each may run this long.
+inline constexpr std::chrono::minutes kScriptTimeLimit{5};
+// Far above any real key file: a larger one is never handed to a script.
+inline constexpr qint64 kLargestKeyFile = 64 * 1024;
 
 enum class KeyPairState {
     kReady,

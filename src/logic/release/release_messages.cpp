@@ -1,5 +1,6 @@
 #include "logic/release/release_messages.h"
 
+#include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
@@ -23,6 +24,12 @@ const catalogue::Texts kNotSignedText = {
     "« %1 » de l'application. Les utilisateurs de l'application refuseraient cette mise à jour.",
     "Das Archiv ist nicht korrekt signiert: Seine Signatur passt nicht zum öffentlichen Schlüssel "
     "„%1“ des Programms. Die Benutzer des Programms würden dieses Update ablehnen.",
+};
+
+const catalogue::Texts kTimedOutText = {
+    "The script did not end within %1 minutes and was stopped.",
+    "Le script ne s'est pas terminé en %1 minutes et a été arrêté.",
+    "Das Skript endete nicht innerhalb von %1 Minuten und wurde beendet.",
 };
 
 const catalogue::Texts kNoSpaceText = {
@@ -114,6 +121,10 @@ QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan
     if (outcome.keyProblem != signature::PrivateKeyProblem::kNone)
         return PrivateKeyProblemText(plan.Settings().language, outcome.keyProblem, plan.PrivateKeyPath());
     return NotCorrectlySignedMessage(plan.Scheme());
+}
+
+QString ScriptTimedOutText() {
+    return TamselBasic::InLanguage(kTimedOutText).arg(install::kScriptTimeLimit.count());
 }
 
 QString FileErrorText(int code, const QString& path) {

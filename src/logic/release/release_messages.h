@@ -26,6 +26,9 @@ QString NotCorrectlySignedMessage(const signature::Scheme& scheme = signature::D
 // application's users would refuse. Empty when the signature verified.
 QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan);
 
+// A script that did not end in its time and was stopped.
+QString ScriptTimedOutText();
+
 // "Write error.n°<code>", followed by the file when one is named.
 QString FileErrorText(int code, const QString& path = {});
 

@@ -1,6 +1,9 @@
 #include "logic/release/release_plan.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -11,6 +14,12 @@
 #include "platform/shell.h"
 
 namespace release {
+
+namespace {
+
+const QString kLinkedArchive = QStringLiteral("archive.zip");
+
+}  // namespace
 
 ReleasePlan::ReleasePlan(bundle::BundleFacts bundle, ReleaseSettings settings)
     : bundle_(std::move(bundle)), settings_(std::move(settings)) {
@@ -78,9 +87,22 @@ SigningOutcome ReleasePlan::SignArchive(const SigningScriptRunner& runScript) co
     const QString privateKey = PrivateKeyPath();
     const QString publicKey = PublicKeyPath();
     SigningOutcome outcome;
-    const QString command = SigningCommand(bundle_.releaseFolder, SigningScriptPath(), archive, privateKey);
-    if (const std::optional<QString> output = runScript(command))
-        outcome.signature = SignatureFromOutput(*output);
+    if (!privateKey.isEmpty() && QFileInfo(privateKey).size() > install::kLargestKeyFile) {
+        outcome.keyProblem = signature::PrivateKeyProblem::kTooLarge;
+        return outcome;
+    }
+    // The script sees plain names only, linked in a private folder to the archive, the key and itself: a
+    // script that puts its arguments into a shell line of its own cannot be made to run a name.
+    const QTemporaryDir work(QDir::tempPath() + "/feedsmith-sign-XXXXXX");
+    const QString linkedKey = Scheme().PrivateKeyFileName();
+    if (work.isValid() && QFile::link(archive, work.filePath(kLinkedArchive)) &&
+        QFile::link(privateKey, work.filePath(linkedKey)) &&
+        QFile::link(SigningScriptPath(), work.filePath(install::kSigningScript))) {
+        const QString command =
+            SigningCommand(work.path(), "./" + install::kSigningScript, kLinkedArchive, linkedKey);
+        if (const std::optional<QString> output = runScript(command))
+            outcome.signature = SignatureFromOutput(*output);
+    }
 
     if (bundle_.bundleFolder.isEmpty()) return outcome;
     if (Scheme().Verify(archive, outcome.signature, publicKey)) {

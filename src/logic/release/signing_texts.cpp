@@ -73,6 +73,15 @@ const Texts kKeyWrongKind = {
     "einzige Art, die Sparkle 1.x prüft.",
 };
 
+const Texts kKeyTooLarge = {
+    "The archive cannot be signed: the file \"%1\" is far larger than any private key; it is not given to "
+    "the signing script.",
+    "L'archive ne peut pas être signée : le fichier « %1 » est bien plus grand qu'une clé privée ; il n'est "
+    "pas confié au script de signature.",
+    "Das Archiv kann nicht signiert werden: Die Datei „%1“ ist weit größer als jeder private Schlüssel; sie "
+    "wird dem Signaturskript nicht übergeben.",
+};
+
 const Texts kNoValidSignature = {
     " The feed gets no valid signature: the application's users would refuse this update.",
     " Le flux n'aura pas de signature valide : les utilisateurs de l'application refuseraient cette mise à "
@@ -113,6 +122,7 @@ QString PrivateKeyProblemText(int language, signature::PrivateKeyProblem problem
         case PrivateKeyProblem::kUnreadable: texts = &kKeyUnreadable; break;
         case PrivateKeyProblem::kEncrypted: texts = &kKeyEncrypted; break;
         case PrivateKeyProblem::kWrongKind: texts = &kKeyWrongKind; break;
+        case PrivateKeyProblem::kTooLarge: texts = &kKeyTooLarge; break;
     }
     return catalogue::Text(*texts, language).arg(privateKeyPath) +
            catalogue::Text(kNoValidSignature, language);

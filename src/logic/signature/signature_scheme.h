@@ -10,7 +10,7 @@
 namespace signature {
 
 // What keeps a private key file from signing.
-enum class PrivateKeyProblem { kNone, kMissing, kUnreadable, kEncrypted, kWrongKind };
+enum class PrivateKeyProblem { kNone, kMissing, kUnreadable, kEncrypted, kWrongKind, kTooLarge };
 
 struct KeyPairWriting {
     bool written = false;
