@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
+#include "logic/archive/zip_archive.h"
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
-#include "logic/archive/zip_archive.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
 #include "updater/appcast_feed.h"
