@@ -205,7 +205,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         EXPECT_EQ(length, "");
         EXPECT_EQ(ui.MessageTexts(),
                   QStringList{Failed("There is not enough space left on the disk for the archive \"" +
-                                     folder + "My App.app.zip\".")});
+                                     folder + "My_App_1.2.0.zip\".")});
         EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
         EXPECT_EQ(QDir(folder).entryList(everything), (QStringList{"My App.app", "My_App_1.2.0.zip"}));
     }
@@ -255,6 +255,27 @@ TEST_F(ReleaseArchiveTest, PartsLeftByAnInterruptedArchiveGoWhenTheNextStarts) {
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               (QStringList{QFileInfo(othersTemporary).fileName(), ".My App.app.zip.notes.part",
                            ".Other.app.zip.1.part", "My App.app", "My_App_1.2.0.zip"}));
+}
+
+// The archive is made under a name of the program's own: a file of the user's named like the bundle's
+// archive stays, and a bundle whose name holds ".app" twice, or not at its end, gets its release archive.
+TEST_F(ReleaseArchiveTest, NoFileOfTheUsersIsTakenForTheArchiveWhileItIsMade) {
+    for (const char* program : {"My App", "My.app", "Foo.apple"}) {
+        const QString folder = work.filePath(program) + "/";
+        MakeBundle(folder, program);
+        const QString users = folder + QString(program) + ".app.zip";
+        Write(users, "the user's own");
+        ScriptedUserInteraction ui;
+
+        const QString length = MW::Instance().ZipAppFile("_1.2.0");
+
+        const QString released = QString(program).replace(' ', '_') + "_1.2.0.zip";
+        EXPECT_EQ(length, QString::number(QFileInfo(folder + released).size())) << program;
+        EXPECT_EQ(Read(users), "the user's own") << program;
+        EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                  (QStringList{QString(program) + ".app", QString(program) + ".app.zip", released}))
+            << program;
+    }
 }
 
 TEST_F(ReleaseArchiveTest, ANameNearTheSystemsLimitIsArchived) {

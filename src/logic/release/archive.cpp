@@ -65,27 +65,27 @@ namespace release {
 
 QString DittoProgram = QStringLiteral("/usr/bin/ditto");
 
-QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& names, const QString& suffix) {
-    return text::ReplaceFirst(text::ReplaceFirst(toolArchiveName, ".app", suffix), names.prgName,
-                              names.prgNameSS);
-}
-
-ArchiveOutcome CompressBundle(const QString& bundleFolder, const ArchiveProgressCallback& onProgress) {
+ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releaseArchive,
+                              const ArchiveProgressCallback& onProgress) {
     ArchiveOutcome outcome;
     if (bundleFolder.isEmpty()) {
         outcome.failure = ArchiveOutcome::Failure::kNoBundle;
         return outcome;
     }
     const QString bundle = WithoutTrailingSlash(bundleFolder);
-    const QString target = bundle + ".zip";
     const std::filesystem::path folder(QFile::encodeName(bundle).toStdString());
-    const std::filesystem::path archive(QFile::encodeName(target).toStdString());
+    const std::filesystem::path released(QFile::encodeName(releaseArchive).toStdString());
 
-    // The earlier release archive stays until a complete new one takes its place (RenameToReleaseName).
+    // The new archive gets a name of the program's own beside the release archive, which stays until a
+    // complete new one takes its place (CommitArchive); no file of the user's is written over meanwhile.
+    RemoveStaleTemporaries(released);
+    // Earlier versions made the archive as "<bundle>.zip" first: parts an interruption left of it go too.
+    RemoveStaleTemporaries(QFile::encodeName(bundle + ".zip").toStdString());
+    const std::filesystem::path archive = TemporaryPathBeside(released);
+    const QString target = QFile::decodeName(QByteArray::fromStdString(archive.string()));
     ArchiveProgress progress;
     if (QFileInfo(DittoProgram).isFile()) {
-        RemoveStaleTemporaries(archive);
-        const QString temporary = QFile::decodeName(QByteArray::fromStdString(TemporaryPathBeside(archive)));
+        const QString& temporary = target;
         const QString command = platform::ShellPath(DittoProgram) + " -c -k --rsrc --keepParent " +
                                 platform::ShellPath(bundle) + " " + platform::ShellPath(temporary);
         const platform::ShellResult run =
@@ -97,13 +97,6 @@ ArchiveOutcome CompressBundle(const QString& bundleFolder, const ArchiveProgress
             outcome.detail = QString::fromLocal8Bit(run.standardError).trimmed();
             return outcome;
         }
-        if (std::rename(QFile::encodeName(temporary).constData(), archive.c_str()) != 0) {
-            const int error = errno;
-            QFile::remove(temporary);
-            SetFailure(outcome, error, target,
-                       "cannot write " + target + ": " + QString::fromLocal8Bit(std::strerror(error)));
-            return outcome;
-        }
     } else {
         const auto archiving = [folder, archive, &progress] {
             return WriteFolderArchive(folder, archive, {}, &progress);
@@ -112,8 +105,11 @@ ArchiveOutcome CompressBundle(const QString& bundleFolder, const ArchiveProgress
         outcome.skipped = Decoded(result.skipped);
         outcome.rawNames = Decoded(result.rawNames);
         if (!result.ok) {
-            SetFailure(outcome, result.errorNumber, Decoded(result.errorPath),
-                       QString::fromStdString(result.error));
+            // A full disk is told of the release archive, not of the temporary name it was written under.
+            const QString path = result.errorPath == archive.string() || result.errorPath.empty()
+                                     ? releaseArchive
+                                     : Decoded(result.errorPath);
+            SetFailure(outcome, result.errorNumber, path, QString::fromStdString(result.error));
             return outcome;
         }
     }
@@ -121,25 +117,21 @@ ArchiveOutcome CompressBundle(const QString& bundleFolder, const ArchiveProgress
     return outcome;
 }
 
-void RenameToReleaseName(ArchiveOutcome& made, const ReleaseNames& names, const QString& suffix) {
-    const QFileInfo item(made.path);
-    if (!made.Made() || !item.isFile()) {
+void CommitArchive(ArchiveOutcome& made, const QString& releaseArchive) {
+    if (!made.Made() || !QFileInfo(made.path).isFile()) {
         if (made.failure == ArchiveOutcome::Failure::kNone) made.failure = ArchiveOutcome::Failure::kNoBundle;
         return;
     }
-
-    const QString newName = ReleaseArchiveName(item.fileName(), names, suffix);
-    const QString renamed = item.absolutePath() + "/" + newName;
-    const bool aName = !newName.contains('/') && newName != "." && newName != "..";
     // rename() replaces the earlier release archive in one step: there is always one complete archive.
-    if (!aName || (renamed != made.path && std::rename(QFile::encodeName(made.path).constData(),
-                                                       QFile::encodeName(renamed).constData()) != 0)) {
+    if (std::rename(QFile::encodeName(made.path).constData(),
+                    QFile::encodeName(releaseArchive).constData()) != 0) {
+        QFile::remove(made.path);
         made.failure = ArchiveOutcome::Failure::kRename;
-        made.detail = newName;
+        made.detail = QFileInfo(releaseArchive).fileName();
         return;
     }
-    made.path = renamed;
-    made.length = QString::number(QFileInfo(renamed).size());
+    made.path = releaseArchive;
+    made.length = QString::number(QFileInfo(releaseArchive).size());
 }
 
 }  // namespace release

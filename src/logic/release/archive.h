@@ -12,16 +12,6 @@ namespace release {
 // Tests point it at a stand-in.
 extern QString DittoProgram;
 
-// The names of the bundle being released: the program's name and the same with blanks made "_".
-struct ReleaseNames {
-    QString prgName;
-    QString prgNameSS;
-};
-
-// The released name of the archive that the archiver wrote as toolArchiveName: the first ".app" becomes
-// the suffix ("_" + version), the first program name its "_" form.
-QString ReleaseArchiveName(const QString& toolArchiveName, const ReleaseNames& names, const QString& suffix);
-
 // Told of the bytes archived so far and of all there are to archive (0 while unknown).
 using ArchiveProgressCallback = std::function<void(qint64 done, qint64 total)>;
 
@@ -48,13 +38,14 @@ struct ArchiveOutcome {
     bool Made() const { return failure == Failure::kNone && !path.isEmpty(); }
 };
 
-// Archives the bundle (a folder path) into "<bundle>.zip" beside it. The archive is written under a
-// temporary name first: a failure leaves whatever was there before. onProgress is called on the calling
-// thread while the archiver works.
-ArchiveOutcome CompressBundle(const QString& bundleFolder, const ArchiveProgressCallback& onProgress = {});
+// Archives the bundle (a folder path) under a temporary name of the program's own beside releaseArchive,
+// which stays as it is. onProgress is called on the calling thread while the archiver works.
+ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releaseArchive,
+                              const ArchiveProgressCallback& onProgress = {});
 
-// Gives the archive that made holds its released name, replacing the earlier release archive in one step,
-// and sets its length; a failure is set when there is no archive or it cannot be renamed.
-void RenameToReleaseName(ArchiveOutcome& made, const ReleaseNames& names, const QString& suffix);
+// Gives the archive that made holds the release archive's name, replacing the earlier release archive in
+// one step, and sets its length; a failure is set when there is no archive or it cannot be renamed, and
+// the new archive is then removed.
+void CommitArchive(ArchiveOutcome& made, const QString& releaseArchive);
 
 }  // namespace release

@@ -76,9 +76,8 @@ bool ReleasePlan::InfoPlistIsSound(const QString& text) const {
 }
 
 ArchiveOutcome ReleasePlan::MakeArchive(const ArchiveProgressCallback& onProgress) const {
-    ArchiveOutcome outcome = CompressBundle(bundle_.bundleFolder, onProgress);
-    if (outcome.Made())
-        RenameToReleaseName(outcome, {bundle_.prgName, bundle_.prgNameSS}, "_" + bundle_.version);
+    ArchiveOutcome outcome = CompressBundle(bundle_.bundleFolder, ArchivePath(), onProgress);
+    if (outcome.Made()) CommitArchive(outcome, ArchivePath());
     return outcome;
 }
 

@@ -75,10 +75,9 @@ public:
     // Archives the bundle and gives the archive its release name; returns its length, empty when there is
     // none, the user then told why.
     QString ZipAppFile(const QString& suffix);
-    // Archives the bundle beside itself; returns the archive's path, empty when there is none.
+    // Archives the bundle under a temporary name beside the release archive; returns its path, empty when
+    // there is none.
     QString CompressFile(const QString& suffix);
-    // The released name of the archive that the archiver wrote as toolArchiveName.
-    QString ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const;
     // The release of the opened bundle, from the window's state and the root and Sparkle folder in use.
     release::ReleasePlan ReleasePlan() const;
     // Runs one command line with the shell and waits; on success Result holds its standard output.

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 
+#include "logic/bundle/bundle_inspection.h"
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_messages.h"
@@ -33,7 +34,7 @@ release::ArchiveOutcome Archive(
 release::ReleasePlan MW::ReleasePlan() const {
     bundle::BundleFacts bundle;
     bundle.bundleFolder = AppFolderItem;
-    bundle.releaseFolder = SparkleModule::AppAbsolutePath;
+    bundle.releaseFolder = bundle::ReleaseFolderOf(AppFolderItem);
     bundle.infoPlistPath = FolderPLIST;
     bundle.prgName = PrgName;
     bundle.prgNameSS = PrgNameSS;
@@ -49,14 +50,10 @@ release::ReleasePlan MW::ReleasePlan() const {
     return {std::move(bundle), std::move(settings)};
 }
 
-QString MW::ReleaseArchiveName(const QString& toolArchiveName, const QString& suffix) const {
-    return release::ReleaseArchiveName(toolArchiveName, {PrgName, PrgNameSS}, suffix);
-}
-
 QString MW::CompressFile(const QString& /*suffix*/) {
-    const QString bundle = AppFolderItem;
-    return Archive([&bundle](const release::ArchiveProgressCallback& onProgress) {
-               return release::CompressBundle(bundle, onProgress);
+    const release::ReleasePlan plan = ReleasePlan();
+    return Archive([&plan](const release::ArchiveProgressCallback& onProgress) {
+               return release::CompressBundle(plan.Bundle().bundleFolder, plan.ArchivePath(), onProgress);
            })
         .path;
 }
