@@ -34,7 +34,9 @@ release::ArchiveOutcome Archive(
 release::ReleasePlan MW::ReleasePlan() const {
     bundle::BundleFacts bundle;
     bundle.bundleFolder = AppFolderItem;
-    bundle.releaseFolder = bundle::ReleaseFolderOf(AppFolderItem);
+    // The folder that the open step took as the release's, or the bundle's own folder before it.
+    bundle.releaseFolder = SparkleModule::AppAbsolutePath.isEmpty() ? bundle::ReleaseFolderOf(AppFolderItem)
+                                                                    : SparkleModule::AppAbsolutePath;
     bundle.infoPlistPath = FolderPLIST;
     bundle.prgName = PrgName;
     bundle.prgNameSS = PrgNameSS;
