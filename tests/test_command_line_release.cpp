@@ -17,9 +17,11 @@
 #include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
 #include "logic/settings/settings_file.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
+#include "support/manual_clock.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -138,6 +140,7 @@ protected:
     QString settingsFile_;
     fixture::BundleSpec spec_;
     fixture::SparkleFolder sparkle_;
+    ManualClock clock_;  // the feeds' date, the same in the windows and on the command line
 };
 
 TEST_F(CommandLineRelease, WritesTheFilesOfTheFourSaves) {

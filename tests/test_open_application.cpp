@@ -257,6 +257,23 @@ TEST_F(OpenApplication, ABinaryInfoPlistIsShownAsXmlWithTheEntriesInserted) {
     EXPECT_EQ(mw.AllHints, FullReport());
 }
 
+TEST_F(OpenApplication, TheFirstFeedComparesTheBundleVersionAsItStands) {
+    KnownSparkleWithKeys();
+    fixture::BundleSpec spec;
+    spec.bundleVersion = "1.5";
+    const QString bundle = fixture::MakeBundle(apps, spec);
+
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, bundle);
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(mw.Version, "1.5.");
+    EXPECT_EQ(mw.BundleVersion, "1.5");
+    const QString feed = mw.ReleasePlan().FirstFeed("10", "MC0=");
+    EXPECT_TRUE(feed.contains("sparkle:version=\"1.5\"\r")) << feed.toStdString();
+    EXPECT_TRUE(feed.contains("<title>My_App Version 1.5.</title>")) << feed.toStdString();
+}
+
 TEST_F(OpenApplication, CancellingTheChooserLeavesTheWindowReset) {
     KnownSparkleWithKeys();
     mw.EditField1->SetText("earlier text");
@@ -369,12 +386,14 @@ TEST_F(OpenApplication, VersionKeepsItsValueWithoutCFBundleVersionAndAnXmlByteOr
     spec.byteOrderMark = true;
     const QString bundle = fixture::MakeBundle(apps, spec);
     mw.Version = "9.8.7";
+    mw.BundleVersion = "9.8.7";
 
     ScriptedUserInteraction ui;
     ScriptFullRun(ui, bundle);
     mw.PBOpenApp_Action();
 
     EXPECT_EQ(mw.Version, "9.8.7");
+    EXPECT_EQ(mw.BundleVersion, "") << "another bundle's version is never compared with this one's";
     EXPECT_EQ(mw.STNameVersion->text(), "Plain Version 9.8.7");
     EXPECT_EQ(mw.AllHints, FullReport());
     EXPECT_TRUE(mw.EditField1->Text().contains("<string>http://mySite/Plain/XPlain.xml</string>"));

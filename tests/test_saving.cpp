@@ -20,8 +20,11 @@
 #include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_messages.h"
 #include "logic/release/release_templates.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
+#include "support/manual_clock.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/root_url_dialog.h"
@@ -70,6 +73,7 @@ protected:
     QTemporaryDir folder_;
     QString release_;
     MW& mw_ = MW::Instance();
+    ManualClock clock_;  // the feeds' date
 };
 
 TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWhole) {

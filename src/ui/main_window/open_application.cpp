@@ -72,6 +72,7 @@ void MW::PBOpenApp_Action() {
                                  TamselBasic::SparkleFolderPath, scheme);
     const bundle::BundleFacts& facts = plan.Bundle();
     if (facts.hasVersion) Version = facts.version;
+    BundleVersion = facts.bundleVersion;
     AddText(StrDone, false);
 
     switch (plan.Refusal()) {
