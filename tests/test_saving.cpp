@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -338,15 +339,49 @@ TEST_F(ChangeRoot, OkMakesTheChosenRootCurrent) {
         EXPECT_EQ(dialog.NickName, (QStringList{"A", "B"}));
         EXPECT_EQ(dialog.SelectedRoot, 0);
         dialog.PBAdd->click();
+        dialog.LBRoot->item(2, 0)->setText("c.org/");
         dialog.SelectedRoot = 2;
         dialog.PBOk->click();
     });
     MW::Instance().PBChangeMainUrl_Action();
-    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/", "b.com/", "New Address/"}));
+    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/", "b.com/", "c.org/"}));
     EXPECT_EQ(app_.NickName, (QStringList{"A", "B", "Site new"}));
     EXPECT_EQ(app_.SelectedRoot, 2);
-    EXPECT_EQ(TamselBasic::StrBBB, "New Address/");
+    EXPECT_EQ(TamselBasic::StrBBB, "c.org/");
     EXPECT_EQ(TamselBasic::ServerNickName, "Site new");
+}
+
+TEST_F(ChangeRoot, RootsAreTakenAsTheAddressesNeedThemAndOneInUseThatCannotBeIsRefused) {
+    ScriptedUserInteraction ui;
+    ui.OnModal("DlgRootUrlChange",
+               [](QDialog& shown) {
+                   auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+                   dialog.LBRoot->item(0, 0)->setText("https://a.com/apps");
+                   dialog.LBRoot->item(1, 0)->setText("b.com/my apps/");
+                   dialog.LBRoot_CellClick(1, 0);
+                   dialog.PBOk->click();
+               })
+        .AnswerMessage(platform::kOKPressed)
+        .OnModal("DlgRootUrlChange",
+                 [](QDialog& shown) {
+                     // Back as the user left it, to mend the root chosen.
+                     auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+                     EXPECT_EQ(dialog.RootAdr, (QStringList{"https://a.com/apps", "b.com/my apps/"}));
+                     EXPECT_EQ(dialog.SelectedRoot, 1);
+                     dialog.LBRoot->item(1, 0)->setText("HTTP://b.com/my-apps");
+                     dialog.PBOk->click();
+                 })
+        .AnswerMessage(platform::kOKPressed);
+    MW::Instance().PBChangeMainUrl_Action();
+
+    EXPECT_EQ(ui.MessageTexts(),
+              (QStringList{settings::RootRefusedText(0, "b.com/my apps/"),
+                           settings::RootChangedText(0, "https://a.com/apps", "a.com/apps/") + "\n" +
+                               settings::RootChangedText(0, "HTTP://b.com/my-apps", "b.com/my-apps/")}));
+    EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
+    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/apps/", "b.com/my-apps/"}));
+    EXPECT_EQ(app_.SelectedRoot, 1);
+    EXPECT_EQ(TamselBasic::StrBBB, "b.com/my-apps/");
 }
 
 TEST_F(ChangeRoot, InTheInfoPlistStageTheFeedAddressAndTheSettingsFileChangeAtOnce) {

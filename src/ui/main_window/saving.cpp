@@ -13,6 +13,7 @@
 #include "ui/program_control.h"
 #include "ui/text_area.h"
 #include "util/files.h"
+#include "util/text_functions.h"
 
 namespace {
 
@@ -30,6 +31,30 @@ bool WriteReviewedText(const MW& mw, const QString& path) {
 QString ReleaseFile(QString (release::ReleasePlan::*path)() const) {
     if (SparkleModule::AppAbsolutePath.isEmpty()) return {};
     return (MW::Instance().ReleasePlan().*path)();
+}
+
+// The roots of the list as the addresses are built from them, the user told of each one changed. False,
+// the user told why, when the root chosen cannot be part of an address; the others may stay as typed until
+// they are chosen.
+bool TakeRootsAsAddressParts(DlgRootUrlChange& dialog) {
+    const int language = TamselBasic::Langage;
+    if (dialog.SelectedRoot >= 0 && dialog.SelectedRoot < dialog.RootAdr.size()) {
+        const QString chosen = dialog.RootAdr.at(dialog.SelectedRoot);
+        if (!settings::NormalisedRoot(chosen).usable) {
+            platform::ShowMessage(settings::RootRefusedText(language, chosen), TamselBasic::Warning + " !",
+                                  platform::MessageIcon::kCaution);
+            return false;
+        }
+    }
+    QStringList notes;
+    for (QString& root : dialog.RootAdr) {
+        const settings::TypedRoot typed = settings::NormalisedRoot(root);
+        if (!typed.usable || !typed.changed) continue;
+        notes << settings::RootChangedText(language, root, typed.root);
+        root = typed.root;
+    }
+    if (!notes.isEmpty()) platform::ShowMessage(notes.join(text::kLineEnd));
+    return true;
 }
 
 }  // namespace
@@ -115,10 +140,13 @@ void MW::PBChangeMainUrl_Action() {
     dialog.RootAdr = roots.RootAdr;
     dialog.NickName = roots.NickName;
     dialog.NickName.resize(dialog.RootAdr.size());
-    dialog.IsOk = false;
-
-    platform::UI().ShowModal(dialog);
-    if (!dialog.IsOk) return;
+    // A root chosen that cannot be part of an address is refused: the dialog comes back with the list as
+    // the user left it.
+    do {
+        dialog.IsOk = false;
+        platform::UI().ShowModal(dialog);
+        if (!dialog.IsOk) return;
+    } while (!TakeRootsAsAddressParts(dialog));
 
     roots.RootAdr = dialog.RootAdr;
     roots.NickName = dialog.NickName;
