@@ -103,9 +103,10 @@ protected:
         });
     }
 
-    QString FullReport() const {
-        return Hint(0) + Hint(2) + kDone + Hint(3) + kDone + Hint(4) + kDone + Hint(5) + Hint(6) + kDone +
-               kNowDiffVer + kCheckVersion + Hint(7);
+    // keysMade: what the report says of a key pair made on the way.
+    QString FullReport(const QString& keysMade = {}) const {
+        return Hint(0) + Hint(2) + kDone + Hint(3) + kDone + Hint(4) + kDone + Hint(5) + keysMade + Hint(6) +
+               kDone + kNowDiffVer + kCheckVersion + Hint(7);
     }
 
     QStringList Entries(const QString& path) const {
@@ -154,7 +155,8 @@ TEST_F(OpenApplication, MainRoadPatchesTheBundleAndPreparesTheInfoPlistStage) {
     EXPECT_EQ(ui.openRequests[0].initialFolder, ui.folderRequests[0].initialFolder);
     EXPECT_TRUE(ui.openRequests[0].initialFolder.endsWith("/"));
     EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
-    EXPECT_EQ(mw.AllHints, FullReport());
+    // The new private key is named, to be backed up.
+    EXPECT_EQ(mw.AllHints, FullReport(release::KeyPairMadeText(0, sparkle.folder + "dsa_priv.pem")));
 
     // The Sparkle folder is remembered, in the settings file too.
     EXPECT_TRUE(TamselBasic::SparkleFolderItemIsKnown);
@@ -613,7 +615,7 @@ TEST_F(OpenApplication, WhenTheOldKeyScriptMakesNoKeysThePairIsMadeInProcessOnCo
 
     // The workflow went on as if the script had made the pair.
     EXPECT_EQ(ui.quitRequests, 0);
-    EXPECT_EQ(mw.AllHints, FullReport());
+    EXPECT_EQ(mw.AllHints, FullReport(release::KeyPairMadeText(0, sparkle.folder + "dsa_priv.pem")));
     EXPECT_EQ(QFile::permissions(sparkle.folder + "dsa_priv.pem"),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     const QByteArray privateKey = fixture::ReadFile(sparkle.folder + "dsa_priv.pem");
@@ -631,6 +633,7 @@ TEST_F(OpenApplication, WhenTheOldKeyScriptMakesNoKeysThePairIsMadeInProcessOnCo
     ScriptFullRun(again, second);
     mw.PBOpenApp_Action();
     EXPECT_EQ(again.MessageTexts(), QStringList{kInstallOk});
+    EXPECT_EQ(mw.AllHints, FullReport());
     EXPECT_EQ(fixture::ReadFile(sparkle.folder + "dsa_priv.pem"), privateKey);
     EXPECT_EQ(fixture::ReadFile(second + "Contents/Resources/dsa_pub.pem"), publicKey);
 }
