@@ -185,9 +185,16 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + " My App.xml\n" + Hint(13) + Hint(12)));
     EXPECT_EQ(RedInReport(), OneLine(Hint(12)));
 
-    // Save 4: the page; the release is over and the release folder opens.
-    ui.AnswerMessage(platform::kOKPressed);
+    // Save 4: the page; the release is over and the release folder opens. While the last message is up,
+    // the report lists the files written.
+    const QString reportBeforeLast = mw_.AllHints;
+    QString reportWhileShown;
+    ui.AnswerMessage(platform::kOKPressed, [&] { reportWhileShown = mw_.AllHints; });
     mw_.PBSave_Action();
+    EXPECT_EQ(reportWhileShown, reportBeforeLast + "\nWritten in " + bundle_ +
+                                    "Contents/:\n   Info.plist\nWritten in " + apps_ +
+                                    ":\n   My_App_1.2.0.zip\n   XMy_App.xml\n   My_App.xml\n"
+                                    "   DescriptionMy_App.html\n");
     EXPECT_EQ(fixture::ReadFile(apps_ + "DescriptionMy_App.html"),
               expected::ReleaseNotesPage("Source of the update", "Actual site").toUtf8());
     EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,45 @@ std::vector<std::pair<QString, QString>> StrictEntries(const QString& text) {
     return entries;
 }
 
+TEST_F(Saving, AnInfoPlistMadeForOtherAddressesIsSavedOnlyOnceUpdated) {
+    const QString plist = release_ + "Info.plist";
+    mw_.FolderPLIST = plist;
+    mw_.gEdit = 1;
+    mw_.EditField2->SetText("<plist>\n<dict>\n</dict>\n</plist>\n");
+    const std::function<void()> changes[] = {
+        [this] { mw_.EFFolderName->setText("Elsewhere"); },  // typed, Update not pressed
+        [] { TamselBasic::StrBBB = "other.org/"; },          // chosen in the preferences
+    };
+    for (const auto& change : changes) {
+        Write(plist, "the bundle's list\n");
+        mw_.EFFolderName->setText("MyApp");
+        TamselBasic::StrBBB = "mySite/";
+        mw_.SetUpInfoPLIST();
+        const QString made = mw_.EditField1->Text();
+        ASSERT_TRUE(made.contains("<string>https://mySite/MyApp/XMy_App.xml</string>"));
+        mw_.PBUpdate->setEnabled(false);
+        change();
+
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        mw_.PBSave_Action();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{release::AddressesChangedText()});
+        EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
+        EXPECT_EQ(Contents(plist), "the bundle's list\n");
+        EXPECT_EQ(mw_.gEdit, 1);
+        EXPECT_EQ(mw_.EditField1->Text(), made);
+        EXPECT_TRUE(mw_.PBUpdate->isEnabled());
+    }
+
+    mw_.PBUpdate_Action();
+    ASSERT_TRUE(mw_.EditField1->Text().contains("<string>https://other.org/MyApp/XMy_App.xml</string>"));
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);  // this window has no bundle to archive
+    mw_.PBSave_Action();
+    EXPECT_EQ(Contents(plist), mw_.EditField1->Text().toUtf8());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{SparkleModule::StrErrorInCompression});
+}
+
 TEST_F(Saving, SparkleEntriesThatAStrictReaderWouldMissAreSetInTheParsedListOrNeverSaved) {
     const QString feed = "https://mySite/MyApp/XMy_App.xml";
     const char* const texts[] = {
@@ -232,6 +272,27 @@ TEST_F(Saving, AFeedThatCannotBeWrittenIsReportedAndTheReleaseGoesOn) {
     mw_.PBSave_Action();
     EXPECT_EQ(mw_.gEdit, 4);
     EXPECT_EQ(ui.MessageTexts(), (QStringList{WriteError(100), WriteError(100)}));
+}
+
+TEST_F(Saving, TheEndOfTheReleaseListsTheFilesWrittenAndNoneThatFailed) {
+    const QString bundle = release_ + "My App.app/";
+    mw_.ReleaseFiles = {bundle + "Contents/Info.plist", release_ + "My_App_1.2.0.zip"};
+    ASSERT_TRUE(QDir().mkpath(release_ + "XMy_App.xml"));  // a folder in the way of the first feed
+    QString reportWhileShown;
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed, [&] {
+        reportWhileShown = mw_.AllHints;
+    });
+    mw_.gEdit = 2;
+    for (int save = 2; save <= 4; ++save) mw_.PBSave_Action();
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages.at(1).text, TamselBasic::StrAbetterHTML);
+    EXPECT_TRUE(reportWhileShown.endsWith(
+        "\nWritten in " + bundle + "Contents/:\n   Info.plist\nWritten in " + release_ +
+        ":\n   My_App_1.2.0.zip\n   My_App.xml\n   DescriptionMy_App.html\n"))
+        << reportWhileShown.toStdString();
+    EXPECT_EQ(mw_.AllHints, Brisvane_II_Module::StrHint.value(0) + Brisvane_II_Module::StrHint.value(1));
 }
 
 TEST_F(Saving, TheSecondFeedIsWrittenAndTheReleaseNotesPageComesUnderReview) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "logic/release/archive.h"
 #include "logic/release/release_plan.h"
@@ -25,6 +26,12 @@ QString NotCorrectlySignedMessage(const signature::Scheme& scheme = signature::D
 // Why the archive has no signature that verifies: the private key's problem, or a signature that the
 // application's users would refuse. Empty when the signature verified.
 QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan);
+
+// Refuses saving an Info.plist text made for other addresses than the folder name and root now set.
+QString AddressesChangedText();
+
+// For the report at the end of a release: the files written, under the folder of each; empty when none.
+QString FilesWrittenText(const QStringList& paths);
 
 // "Write error.n°<code>", followed by the file when one is named.
 QString FileErrorText(int code, const QString& path = {});

@@ -35,6 +35,7 @@ void MakeFirstFeed(MW& mw) {
         RedrawReport();
         return;
     }
+    mw.ReleaseFiles << plan.ArchivePath();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateSignature), false);
     const QString signature = mw.SignReleaseArchive();

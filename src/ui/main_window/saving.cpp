@@ -62,6 +62,14 @@ bool TakeRootsAsAddressParts(DlgRootUrlChange& dialog) {
 void MW::PBSave_Action() {
     switch (gEdit) {
         case Stage::InfoPlist: {
+            // The feeds and the archive take the folder name and the root as they are now: a text made
+            // with others would send the application to look for its updates where they are not.
+            if (ReleasePlan().Values().feedAddress != YYYYYYChange) {
+                platform::ShowMessage(release::AddressesChangedText(), TamselBasic::Warning + " !",
+                                      platform::MessageIcon::kCaution);
+                PBUpdate->setEnabled(true);
+                return;
+            }
             // An Info.plist whose Sparkle entries a strict reader would not find, or find twice, is never
             // saved: the application would look for its updates at the wrong address or not at all.
             const QString text = EditField1->Text();
@@ -73,6 +81,7 @@ void MW::PBSave_Action() {
                 return;
             }
             if (!WriteReviewedText(*this, FolderPLIST)) return;
+            ReleaseFiles = QStringList{FolderPLIST};
             gEdit = Stage::FirstFeed;
             PBUpdate->setEnabled(false);
             PBChangeMainUrl->setEnabled(false);
@@ -87,7 +96,8 @@ void MW::PBSave_Action() {
         case Stage::FirstFeed: {
             const QString path = ReleaseFile(&release::ReleasePlan::FirstFeedPath);
             if (path.isEmpty()) return;
-            WriteReviewedText(*this, path);  // a feed that failed can be saved by hand; the release goes on
+            // A feed that failed can be saved by hand; the release goes on.
+            if (WriteReviewedText(*this, path)) ReleaseFiles << path;
             gEdit = Stage::SecondFeed;
             SetUpInfoPLIST();
             PBUpdate->setEnabled(false);
@@ -96,7 +106,7 @@ void MW::PBSave_Action() {
         case Stage::SecondFeed: {
             const QString path = ReleaseFile(&release::ReleasePlan::SecondFeedPath);
             if (path.isEmpty()) return;
-            WriteReviewedText(*this, path);
+            if (WriteReviewedText(*this, path)) ReleaseFiles << path;
             gEdit = Stage::ReleaseNotes;
             EditField1->SetText(EFDescription->Text());
             SetUpInfoPLIST();
@@ -110,6 +120,9 @@ void MW::PBSave_Action() {
             // After a failure the page stays under review in this stage, so that Save tries it again
             // and can never write it into the bundle's Info.plist.
             if (!WriteReviewedText(*this, path)) return;
+            ReleaseFiles << path;
+            // Shown while the last message is up; the report then starts afresh.
+            AddText(release::FilesWrittenText(ReleaseFiles), true);
             platform::ShowMessage(TamselBasic::StrAbetterHTML);
             EditField1->SetText(TamselBasic::StrNextApp);
             PBSave->setEnabled(false);
