@@ -77,7 +77,7 @@ TEST(RootUrls, ARootTypedTakesTheFormTheAddressesAreBuiltFromOrIsRefused) {
         {"example.com:/", nullptr},
         {"example.com:8o/", nullptr},
         {"example.com/50%/", nullptr},
-        {"b\xC3\xBC" "cher.de/", nullptr},
+        {"b\u00fccher.de/", nullptr},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
