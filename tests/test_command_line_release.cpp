@@ -17,9 +17,11 @@
 #include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
 #include "logic/settings/settings_file.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
+#include "support/manual_clock.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -138,6 +140,7 @@ protected:
     QString settingsFile_;
     fixture::BundleSpec spec_;
     fixture::SparkleFolder sparkle_;
+    ManualClock clock_;  // the feeds' date, the same in the windows and on the command line
 };
 
 TEST_F(CommandLineRelease, WritesTheFilesOfTheFourSaves) {
@@ -210,8 +213,13 @@ TEST_F(CommandLineRelease, ABundleNotYetPatchedGetsItsFeedEntriesAndADryRunWrite
     WriteSettings();
     const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
 
-    const Outcome dry = RunCommandLine({"release", bundle_, "--settings", settingsFile_, "--dry-run"});
+    // A root typed with its scheme and without its "/" is the settings file's root in use, and is said so.
+    const Outcome dry = RunCommandLine(
+        {"release", bundle_, "--settings", settingsFile_, "--dry-run", "--root", "https://mySite"});
     ASSERT_EQ(dry.status, cli::kSuccess) << dry.err.toStdString();
+    EXPECT_TRUE(dry.err.startsWith(settings::RootChangedText(0, "https://mySite", "mySite/") + "\n"))
+        << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains("<h3>Source of the update: Actual site</h3>"));
     for (const char* name : {"My App.app/Contents/Info.plist", "My_App_1.2.0.zip", "XMy_App.xml",
                              "My_App.xml", "DescriptionMy_App.html"}) {
         EXPECT_TRUE(dry.out.contains("Would write " + apps_ + name)) << name;
@@ -272,6 +280,10 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
          {"release", bundle_, "--language", "xx"},
          cli::kUsage,
          "Unknown language: xx (en, fr or de)."},
+        {"a root that cannot be part of an address",
+         {"release", bundle_, "--root", "my site/", "--language", "en"},
+         cli::kUsage,
+         settings::RootRefusedText(0, "my site/")},
         {"in French",
          {"release", bundle_, "--bogus", "--language", "fr"},
          cli::kUsage,

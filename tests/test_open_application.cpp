@@ -103,9 +103,10 @@ protected:
         });
     }
 
-    QString FullReport() const {
-        return Hint(0) + Hint(2) + kDone + Hint(3) + kDone + Hint(4) + kDone + Hint(5) + Hint(6) + kDone +
-               kNowDiffVer + kCheckVersion + Hint(7);
+    // keysMade: what the report says of a key pair made on the way.
+    QString FullReport(const QString& keysMade = {}) const {
+        return Hint(0) + Hint(2) + kDone + Hint(3) + kDone + Hint(4) + kDone + Hint(5) + keysMade + Hint(6) +
+               kDone + kNowDiffVer + kCheckVersion + Hint(7);
     }
 
     QStringList Entries(const QString& path) const {
@@ -154,7 +155,8 @@ TEST_F(OpenApplication, MainRoadPatchesTheBundleAndPreparesTheInfoPlistStage) {
     EXPECT_EQ(ui.openRequests[0].initialFolder, ui.folderRequests[0].initialFolder);
     EXPECT_TRUE(ui.openRequests[0].initialFolder.endsWith("/"));
     EXPECT_EQ(ui.MessageTexts(), QStringList{kInstallOk});
-    EXPECT_EQ(mw.AllHints, FullReport());
+    // The new private key is named, to be backed up.
+    EXPECT_EQ(mw.AllHints, FullReport(release::KeyPairMadeText(0, sparkle.folder + "dsa_priv.pem")));
 
     // The Sparkle folder is remembered, in the settings file too.
     EXPECT_TRUE(TamselBasic::SparkleFolderItemIsKnown);
@@ -255,6 +257,23 @@ TEST_F(OpenApplication, ABinaryInfoPlistIsShownAsXmlWithTheEntriesInserted) {
     EXPECT_TRUE(text.contains("<string>APPL</string>"));
     EXPECT_EQ(mw.Version, "1.2.3");
     EXPECT_EQ(mw.AllHints, FullReport());
+}
+
+TEST_F(OpenApplication, TheFirstFeedComparesTheBundleVersionAsItStands) {
+    KnownSparkleWithKeys();
+    fixture::BundleSpec spec;
+    spec.bundleVersion = "1.5";
+    const QString bundle = fixture::MakeBundle(apps, spec);
+
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, bundle);
+    mw.PBOpenApp_Action();
+
+    EXPECT_EQ(mw.Version, "1.5.");
+    EXPECT_EQ(mw.BundleVersion, "1.5");
+    const QString feed = mw.ReleasePlan().FirstFeed("10", "MC0=");
+    EXPECT_TRUE(feed.contains("sparkle:version=\"1.5\"\r")) << feed.toStdString();
+    EXPECT_TRUE(feed.contains("<title>My_App Version 1.5.</title>")) << feed.toStdString();
 }
 
 TEST_F(OpenApplication, CancellingTheChooserLeavesTheWindowReset) {
@@ -369,12 +388,14 @@ TEST_F(OpenApplication, VersionKeepsItsValueWithoutCFBundleVersionAndAnXmlByteOr
     spec.byteOrderMark = true;
     const QString bundle = fixture::MakeBundle(apps, spec);
     mw.Version = "9.8.7";
+    mw.BundleVersion = "9.8.7";
 
     ScriptedUserInteraction ui;
     ScriptFullRun(ui, bundle);
     mw.PBOpenApp_Action();
 
     EXPECT_EQ(mw.Version, "9.8.7");
+    EXPECT_EQ(mw.BundleVersion, "") << "another bundle's version is never compared with this one's";
     EXPECT_EQ(mw.STNameVersion->text(), "Plain Version 9.8.7");
     EXPECT_EQ(mw.AllHints, FullReport());
     EXPECT_TRUE(mw.EditField1->Text().contains("<string>http://mySite/Plain/XPlain.xml</string>"));
@@ -594,7 +615,7 @@ TEST_F(OpenApplication, WhenTheOldKeyScriptMakesNoKeysThePairIsMadeInProcessOnCo
 
     // The workflow went on as if the script had made the pair.
     EXPECT_EQ(ui.quitRequests, 0);
-    EXPECT_EQ(mw.AllHints, FullReport());
+    EXPECT_EQ(mw.AllHints, FullReport(release::KeyPairMadeText(0, sparkle.folder + "dsa_priv.pem")));
     EXPECT_EQ(QFile::permissions(sparkle.folder + "dsa_priv.pem"),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     const QByteArray privateKey = fixture::ReadFile(sparkle.folder + "dsa_priv.pem");
@@ -612,6 +633,7 @@ TEST_F(OpenApplication, WhenTheOldKeyScriptMakesNoKeysThePairIsMadeInProcessOnCo
     ScriptFullRun(again, second);
     mw.PBOpenApp_Action();
     EXPECT_EQ(again.MessageTexts(), QStringList{kInstallOk});
+    EXPECT_EQ(mw.AllHints, FullReport());
     EXPECT_EQ(fixture::ReadFile(sparkle.folder + "dsa_priv.pem"), privateKey);
     EXPECT_EQ(fixture::ReadFile(second + "Contents/Resources/dsa_pub.pem"), publicKey);
 }

@@ -16,6 +16,7 @@
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
 #include "logic/settings/settings_file.h"
 #include "support/scripted_printer.h"
 #include "support/scripted_user_interaction.h"
@@ -215,6 +216,29 @@ TEST_F(Preferences, OkTakesTheFieldsAsTypedAndWritesTheSettings) {
     EXPECT_EQ(stored.sparkleFolderPath, std::optional<QString>("/typed/elsewhere"));
     EXPECT_EQ(stored.longueur, 200);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Preferences, ARootTypedIsTakenAsTheAddressesNeedItOrRefusedUntilMended) {
+    ui.OnModal("PrefsDlg", [](QDialog& shown) {
+        auto& dialog = static_cast<PrefsDlg&>(shown);
+        dialog.EFRoot->setText("my site.org");
+        PressOk(dialog);
+        EXPECT_FALSE(dialog.Ok);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.EFRoot);
+        dialog.EFRoot->setText(" https://my-site.org/apps");
+        PressOk(dialog);
+        EXPECT_TRUE(dialog.Ok);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
+    App::Instance().DoPrefs();
+    EXPECT_TRUE(ui.ScriptDone());
+    EXPECT_EQ(ui.MessageTexts(),
+              (QStringList{settings::RootRefusedText(0, "my site.org"),
+                           settings::RootChangedText(0, " https://my-site.org/apps", "my-site.org/apps/")}));
+    EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
+    EXPECT_EQ(TamselBasic::StrBBB, "my-site.org/apps/");
 }
 
 TEST_F(Preferences, AnUnknownFrameworkLocationShowsEmptyAndOkStoresItEmpty) {

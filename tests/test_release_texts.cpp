@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QProcess>
 #include <QStringList>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <vector>
 
+#include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_plan.h"
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
+#include "support/manual_clock.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
 
@@ -64,8 +69,8 @@ QString SecondFeedFromTable() {
     return Join(
         {
             {0, R"(<?xml version="1.0" encoding="utf-8"?>)", kBlank},
-            {0, R"(<rss version="2.0" xmlns:dc=")" + kDublinCore + R"(" xmlns:sparkle="http://)", kBlank},
-            {0, R"(www.andymatuschak.org/xml-namespaces/sparkle">)", kBlank},
+            {0, R"(<rss version="2.0" xmlns:dc=")" + kDublinCore + R"(")", kBlank},
+            {0, R"(xmlns:sparkle=")" + kSparkle + R"(">)", kBlank},
             {4, "<channel>", kBlank},
             {8, "<title>XXXXXX Changelog</title>", kBlank},
             {8, "<link>AAAAAA</link>", kBlank},
@@ -114,7 +119,7 @@ TEST(ReleaseTemplates, AreExactlyTheDocumentedTexts) {
     EXPECT_EQ(release::ReleaseNotesTemplate(), ReleaseNotesFromTable());
 
     EXPECT_EQ(release::FirstFeedTemplate().size(), 820);
-    EXPECT_EQ(release::SecondFeedTemplate().size(), 662);
+    EXPECT_EQ(release::SecondFeedTemplate().size(), 661);
     EXPECT_EQ(release::ReleaseNotesTemplate().size(), 460);
     for (const QString& text :
          {release::FirstFeedTemplate(), release::SecondFeedTemplate(), release::ReleaseNotesTemplate()}) {
@@ -173,7 +178,64 @@ TEST(FeedExpansion, FillsTheSecondFeedOfTheWorkedExample) {
               "            <enclosure url=\"https://mySite/MyApp/My_App_1.2.0.zip\" length=\"123456\" "
               "type=\"application/octet-stream\"/> ");
     EXPECT_EQ(lines[16], "");
-    EXPECT_EQ(lines[1].right(8), "http:// ");  // the namespace stays broken over two lines
+    EXPECT_EQ(lines[2], R"(xmlns:sparkle=")" + kSparkle + R"("> )");  // the address whole on its line
+}
+
+TEST(FeedExpansion, BothFeedsGiveTheReleaseDateAndNothingElseChanges) {
+    const QString templateDate = "Wed, 20 Jan 2009 22:20:11 +0000";
+    const QString date = "Tue, 05 Mar 2024 09:07:03 +0000";
+    release::FeedValues dated = WorkedExample();
+    dated.publicationDate = date;
+    const QString first = release::FillFirstFeed(release::FirstFeedTemplate(), dated, "1.2.0", "MC0=");
+    const QString second = release::FillSecondFeed(release::SecondFeedTemplate(), dated);
+    EXPECT_EQ(LinesOf(first)[12], "            <pubDate>" + date + "</pubDate> ");
+    EXPECT_EQ(LinesOf(second)[11], "            <pubDate>" + date + "</pubDate> ");
+    EXPECT_EQ(QString(first).replace(date, templateDate),
+              release::FillFirstFeed(release::FirstFeedTemplate(), WorkedExample(), "1.2.0", "MC0="));
+    EXPECT_EQ(QString(second).replace(date, templateDate),
+              release::FillSecondFeed(release::SecondFeedTemplate(), WorkedExample()));
+}
+
+TEST(FeedExpansion, TheDateIsInEnglishAndInUtcWhateverTheLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        QDateTime when;
+        const char* text;
+    } cases[] = {
+        {QDateTime(QDate(2009, 1, 20), QTime(22, 20, 11), Qt::UTC), "Tue, 20 Jan 2009 22:20:11 +0000"},
+        {QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3), Qt::UTC), "Tue, 05 Mar 2024 09:07:03 +0000"},
+        {QDateTime(QDate(2024, 12, 31), QTime(1, 30, 0), Qt::OffsetFromUTC, 2 * 3600),
+         "Mon, 30 Dec 2024 23:30:00 +0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(release::PublicationDate(c.when), c.text) << c.text;
+    QLocale::setDefault(before);
+}
+
+// What a namespace-aware reader built on expat (Python's) makes of a feed: one line per namespace
+// declared, "prefix uri", or its error.
+QString ReadWithExpat(const QString& feed) {
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, xml.parsers.expat as expat\n"
+                             "p = expat.ParserCreate(namespace_separator=' ')\n"
+                             "p.StartNamespaceDeclHandler = lambda prefix, uri: print(prefix, uri)\n"
+                             "try:\n"
+                             "    p.Parse(sys.stdin.buffer.read(), True)\n"
+                             "except expat.ExpatError as e:\n"
+                             "    print('error:', e)\n"});
+    python.write(feed.toUtf8());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(-1) || python.exitCode() != 0) return "python3 failed";
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+TEST(FeedExpansion, ANamespaceAwareReaderAcceptsBothFeeds) {
+    EXPECT_EQ(ReadWithExpat(release::FillFirstFeed(release::FirstFeedTemplate(), WorkedExample(), "1.2.0",
+                                                   "MCwCFAb+/c==")),
+              "sparkle " + kSparkle + "\ndc " + kDublinCore + "\n");
+    EXPECT_EQ(ReadWithExpat(release::FillSecondFeed(release::SecondFeedTemplate(), WorkedExample())),
+              "dc " + kDublinCore + "\nsparkle " + kSparkle + "\n");
 }
 
 TEST(FeedExpansion, ATokenInTheProgramNameIsHitByTheLaterReplacement) {
@@ -251,6 +313,50 @@ TEST(FeedExpansion, FeedsStayWellFormedForNamesThatAreSpecialInXml) {
     ASSERT_TRUE(second.wellFormed);
     EXPECT_EQ(second.itemTitle, name + " Version 2.0.1");
     EXPECT_EQ(second.enclosureUrl, "https://mySite/a&b/" + inAddress + "_2.0.1.zip");
+}
+
+release::ReleasePlan PlanOf(const QString& version, const QString& bundleVersion,
+                            const QDateTime& releaseDate = {}) {
+    TamselBasic::ApplyLanguage(0);
+    bundle::BundleFacts bundle;
+    bundle.releaseFolder = "/releases/";
+    bundle.prgName = "My App";
+    bundle.prgNameSS = "My_App";
+    bundle.version = version;
+    bundle.bundleVersion = bundleVersion;
+    release::ReleaseSettings settings;
+    settings.root = "mySite/";
+    settings.folderName = "MyApp";
+    settings.releaseDate = releaseDate;
+    return {bundle, settings};
+}
+
+TEST(ReleasePlanFeeds, SparkleComparesTheBundleVersionAsItStandsAndTheNamesKeepThreeFields) {
+    const struct {
+        const char* bundleVersion;
+        const char* version;
+    } cases[] = {{"1.5", "1.5."}, {"17", "17.."}, {"1.2.3.4", "1.2.3"}, {"2.0.5", "2.0.5"}};
+    for (const auto& c : cases) {
+        const ParsedFeed feed = Parse(PlanOf(c.version, c.bundleVersion).FirstFeed("10", "MC0="));
+        ASSERT_TRUE(feed.wellFormed) << c.bundleVersion;
+        EXPECT_EQ(feed.sparkleVersion, c.bundleVersion);
+        EXPECT_EQ(feed.itemTitle, QString("My_App Version ") + c.version);
+        EXPECT_EQ(feed.enclosureUrl, QString("https://mySite/MyApp/My_App_") + c.version + ".zip");
+    }
+}
+
+TEST(ReleasePlanFeeds, BothFeedsGiveTheDateTheReleaseWasPlanned) {
+    ManualClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3), Qt::UTC));
+    const release::ReleasePlan plan = PlanOf("1.2.0", "1.2.0");
+    clock.Advance(90'000);
+    const QString planned = "<pubDate>Tue, 05 Mar 2024 09:07:03 +0000</pubDate>";
+    EXPECT_TRUE(plan.FirstFeed("10", "MC0=").contains(planned));
+    EXPECT_TRUE(plan.SecondFeed("10").contains(planned));
+    // A plan given the release's date keeps it; one made without takes the clock's.
+    EXPECT_TRUE(PlanOf("1.2.0", "1.2.0", plan.ReleaseDate()).SecondFeed("10").contains(planned));
+    EXPECT_TRUE(PlanOf("1.2.0", "1.2.0")
+                    .SecondFeed("10")
+                    .contains("<pubDate>Tue, 05 Mar 2024 09:08:33 +0000</pubDate>"));
 }
 
 TEST(Addresses, NamesAreEncodedAsPathSegmentsKeepingWhatIsLegal) {

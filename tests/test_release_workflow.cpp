@@ -19,6 +19,7 @@
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "support/bundle_fixture.h"
+#include "support/manual_clock.h"
 #include "support/release_expectations.h"
 #include "support/report_styles.h"
 #include "support/scripted_user_interaction.h"
@@ -112,6 +113,7 @@ protected:
     fixture::BundleSpec spec_;
     fixture::SparkleFolder sparkle_;
     MW& mw_ = MW::Instance();
+    ManualClock clock_;  // the feeds' date
 };
 
 TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
@@ -152,7 +154,9 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
                                    bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.EditField1->Text(), expected::FirstFeed(QString::number(length), signature.captured(1)));
 
-    // Save 2: the appcast feed; the second feed comes under review.
+    // Save 2: the appcast feed; the second feed comes under review, a minute later but with the
+    // release's date.
+    clock_.Advance(60'000);
     mw_.PBSave_Action();
     const QByteArray firstFeed = fixture::ReadFile(apps_ + "XMy_App.xml");
     EXPECT_EQ(firstFeed, expected::FirstFeed(QString::number(length), signature.captured(1)).toUtf8());
@@ -181,9 +185,16 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
     EXPECT_TRUE(mw_.AllHints.endsWith(Hint(9) + " My App.xml\n" + Hint(13) + Hint(12)));
     EXPECT_EQ(RedInReport(), OneLine(Hint(12)));
 
-    // Save 4: the page; the release is over and the release folder opens.
-    ui.AnswerMessage(platform::kOKPressed);
+    // Save 4: the page; the release is over and the release folder opens. While the last message is up,
+    // the report lists the files written.
+    const QString reportBeforeLast = mw_.AllHints;
+    QString reportWhileShown;
+    ui.AnswerMessage(platform::kOKPressed, [&] { reportWhileShown = mw_.AllHints; });
     mw_.PBSave_Action();
+    EXPECT_EQ(reportWhileShown, reportBeforeLast + "\nWritten in " + bundle_ +
+                                    "Contents/:\n   Info.plist\nWritten in " + apps_ +
+                                    ":\n   My_App_1.2.0.zip\n   XMy_App.xml\n   My_App.xml\n"
+                                    "   DescriptionMy_App.html\n");
     EXPECT_EQ(fixture::ReadFile(apps_ + "DescriptionMy_App.html"),
               expected::ReleaseNotesPage("Source of the update", "Actual site").toUtf8());
     EXPECT_EQ(ui.MessageTexts(), QStringList{TamselBasic::StrAbetterHTML});

@@ -6,6 +6,7 @@
 
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/settings/resolved_settings.h"
+#include "logic/settings/root_urls.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -47,6 +48,70 @@ TEST(ResolvedSettings, TheRootAndNicknameComeFromTheFileUnlessTheRunNamesThem) {
         EXPECT_EQ(resolved.root, c.root) << c.what;
         EXPECT_EQ(resolved.nickname, c.nickname) << c.what;
     }
+}
+
+TEST(RootUrls, ARootTypedTakesTheFormTheAddressesAreBuiltFromOrIsRefused) {
+    const struct {
+        const char* typed;
+        const char* root;  // nullptr: refused
+    } cases[] = {
+        {"mySite/", "mySite/"},
+        {"example.com/apps", "example.com/apps/"},
+        {"https://example.com/apps/", "example.com/apps/"},
+        {"HTTP://Example.com", "Example.com/"},
+        {"  dl.example.org/a b%20c/ ", nullptr},
+        {"  dl.example.org/a%20c ", "dl.example.org/a%20c/"},
+        {"localhost:8080/r", "localhost:8080/r/"},
+        {"[2001:db8::1]:443/r/", "[2001:db8::1]:443/r/"},
+        {"user.name-1_~!$&'()*+,;=.example/p:@x/", "user.name-1_~!$&'()*+,;=.example/p:@x/"},
+        {"https://https://example.com/", nullptr},
+        {"ftp://example.com/", nullptr},
+        {"//example.com/", nullptr},
+        {"/apps/", nullptr},
+        {"", nullptr},
+        {"https://", nullptr},
+        {"my site/", nullptr},
+        {"example.com/a?b=1", nullptr},
+        {"example.com/#top", nullptr},
+        {"example.com\\apps", nullptr},
+        {"example.com:/", nullptr},
+        {"example.com:8o/", nullptr},
+        {"example.com/50%/", nullptr},
+        {"b\u00fccher.de/", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const settings::TypedRoot root = settings::NormalisedRoot(typed);
+        EXPECT_EQ(root.usable, c.root != nullptr) << c.typed;
+        EXPECT_EQ(root.root, c.root ? QString::fromUtf8(c.root) : typed) << c.typed;
+        EXPECT_EQ(root.changed, c.root && typed != QString::fromUtf8(c.root)) << c.typed;
+    }
+}
+
+TEST(ResolvedSettings, ANamedRootIsTakenAsTheAddressesNeedItAndTheUserToldWhenItChanged) {
+    const settings::ReadValues file = FileWithRoots({"a.org/", "b.org/"}, {"A", "B"}, 1);
+    struct Case {
+        QString named;
+        QString root;
+        QString nickname;
+        QString note;
+        bool refused;
+    } cases[] = {
+        {"a.org/", "a.org/", "A", "", false},
+        {"https://a.org", "a.org/", "A", settings::RootChangedText(1, "https://a.org", "a.org/"), false},
+        {"a b.org", "a b.org", "", settings::RootRefusedText(1, "a b.org"), true},
+    };
+    for (const Case& c : cases) {
+        settings::ReadValues french = file;
+        french.langage = 1;
+        const settings::Resolved resolved = settings::Resolve(french, {.root = c.named});
+        EXPECT_EQ(resolved.root, c.root) << c.named.toStdString();
+        EXPECT_EQ(resolved.nickname, c.nickname) << c.named.toStdString();
+        EXPECT_EQ(resolved.rootRefused, c.refused) << c.named.toStdString();
+        EXPECT_EQ(settings::RootNote(resolved), c.note) << c.named.toStdString();
+    }
+    EXPECT_TRUE(settings::RootNote(settings::Resolve(file, {})).isEmpty());
+    EXPECT_TRUE(settings::RootChangedText(1, "x", "y").startsWith(QString::fromUtf8("L'URL racine « x »")));
 }
 
 TEST(ResolvedSettings, TheLanguageIsTheRunsTheFilesOrTheSystems) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,8 +22,11 @@
 #include "logic/bundle/bundle_inspection.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_messages.h"
 #include "logic/release/release_templates.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
+#include "support/manual_clock.h"
 #include "support/release_expectations.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/dialogs/root_url_dialog.h"
@@ -70,6 +75,7 @@ protected:
     QTemporaryDir folder_;
     QString release_;
     MW& mw_ = MW::Instance();
+    ManualClock clock_;  // the feeds' date
 };
 
 TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWhole) {
@@ -129,6 +135,45 @@ std::vector<std::pair<QString, QString>> StrictEntries(const QString& text) {
     }
     if (reader.hasError()) entries.emplace_back("not well-formed", reader.errorString());
     return entries;
+}
+
+TEST_F(Saving, AnInfoPlistMadeForOtherAddressesIsSavedOnlyOnceUpdated) {
+    const QString plist = release_ + "Info.plist";
+    mw_.FolderPLIST = plist;
+    mw_.gEdit = 1;
+    mw_.EditField2->SetText("<plist>\n<dict>\n</dict>\n</plist>\n");
+    const std::function<void()> changes[] = {
+        [this] { mw_.EFFolderName->setText("Elsewhere"); },  // typed, Update not pressed
+        [] { TamselBasic::StrBBB = "other.org/"; },          // chosen in the preferences
+    };
+    for (const auto& change : changes) {
+        Write(plist, "the bundle's list\n");
+        mw_.EFFolderName->setText("MyApp");
+        TamselBasic::StrBBB = "mySite/";
+        mw_.SetUpInfoPLIST();
+        const QString made = mw_.EditField1->Text();
+        ASSERT_TRUE(made.contains("<string>https://mySite/MyApp/XMy_App.xml</string>"));
+        mw_.PBUpdate->setEnabled(false);
+        change();
+
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        mw_.PBSave_Action();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{release::AddressesChangedText()});
+        EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
+        EXPECT_EQ(Contents(plist), "the bundle's list\n");
+        EXPECT_EQ(mw_.gEdit, 1);
+        EXPECT_EQ(mw_.EditField1->Text(), made);
+        EXPECT_TRUE(mw_.PBUpdate->isEnabled());
+    }
+
+    mw_.PBUpdate_Action();
+    ASSERT_TRUE(mw_.EditField1->Text().contains("<string>https://other.org/MyApp/XMy_App.xml</string>"));
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);  // this window has no bundle to archive
+    mw_.PBSave_Action();
+    EXPECT_EQ(Contents(plist), mw_.EditField1->Text().toUtf8());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{SparkleModule::StrErrorInCompression});
 }
 
 TEST_F(Saving, SparkleEntriesThatAStrictReaderWouldMissAreSetInTheParsedListOrNeverSaved) {
@@ -227,6 +272,27 @@ TEST_F(Saving, AFeedThatCannotBeWrittenIsReportedAndTheReleaseGoesOn) {
     mw_.PBSave_Action();
     EXPECT_EQ(mw_.gEdit, 4);
     EXPECT_EQ(ui.MessageTexts(), (QStringList{WriteError(100), WriteError(100)}));
+}
+
+TEST_F(Saving, TheEndOfTheReleaseListsTheFilesWrittenAndNoneThatFailed) {
+    const QString bundle = release_ + "My App.app/";
+    mw_.ReleaseFiles = {bundle + "Contents/Info.plist", release_ + "My_App_1.2.0.zip"};
+    ASSERT_TRUE(QDir().mkpath(release_ + "XMy_App.xml"));  // a folder in the way of the first feed
+    QString reportWhileShown;
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed, [&] {
+        reportWhileShown = mw_.AllHints;
+    });
+    mw_.gEdit = 2;
+    for (int save = 2; save <= 4; ++save) mw_.PBSave_Action();
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages.at(1).text, TamselBasic::StrAbetterHTML);
+    EXPECT_TRUE(reportWhileShown.endsWith(
+        "\nWritten in " + bundle + "Contents/:\n   Info.plist\nWritten in " + release_ +
+        ":\n   My_App_1.2.0.zip\n   My_App.xml\n   DescriptionMy_App.html\n"))
+        << reportWhileShown.toStdString();
+    EXPECT_EQ(mw_.AllHints, Brisvane_II_Module::StrHint.value(0) + Brisvane_II_Module::StrHint.value(1));
 }
 
 TEST_F(Saving, TheSecondFeedIsWrittenAndTheReleaseNotesPageComesUnderReview) {
@@ -334,15 +400,49 @@ TEST_F(ChangeRoot, OkMakesTheChosenRootCurrent) {
         EXPECT_EQ(dialog.NickName, (QStringList{"A", "B"}));
         EXPECT_EQ(dialog.SelectedRoot, 0);
         dialog.PBAdd->click();
+        dialog.LBRoot->item(2, 0)->setText("c.org/");
         dialog.SelectedRoot = 2;
         dialog.PBOk->click();
     });
     MW::Instance().PBChangeMainUrl_Action();
-    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/", "b.com/", "New Address/"}));
+    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/", "b.com/", "c.org/"}));
     EXPECT_EQ(app_.NickName, (QStringList{"A", "B", "Site new"}));
     EXPECT_EQ(app_.SelectedRoot, 2);
-    EXPECT_EQ(TamselBasic::StrBBB, "New Address/");
+    EXPECT_EQ(TamselBasic::StrBBB, "c.org/");
     EXPECT_EQ(TamselBasic::ServerNickName, "Site new");
+}
+
+TEST_F(ChangeRoot, RootsAreTakenAsTheAddressesNeedThemAndOneInUseThatCannotBeIsRefused) {
+    ScriptedUserInteraction ui;
+    ui.OnModal("DlgRootUrlChange",
+               [](QDialog& shown) {
+                   auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+                   dialog.LBRoot->item(0, 0)->setText("https://a.com/apps");
+                   dialog.LBRoot->item(1, 0)->setText("b.com/my apps/");
+                   dialog.LBRoot_CellClick(1, 0);
+                   dialog.PBOk->click();
+               })
+        .AnswerMessage(platform::kOKPressed)
+        .OnModal("DlgRootUrlChange",
+                 [](QDialog& shown) {
+                     // Back as the user left it, to mend the root chosen.
+                     auto& dialog = static_cast<DlgRootUrlChange&>(shown);
+                     EXPECT_EQ(dialog.RootAdr, (QStringList{"https://a.com/apps", "b.com/my apps/"}));
+                     EXPECT_EQ(dialog.SelectedRoot, 1);
+                     dialog.LBRoot->item(1, 0)->setText("HTTP://b.com/my-apps");
+                     dialog.PBOk->click();
+                 })
+        .AnswerMessage(platform::kOKPressed);
+    MW::Instance().PBChangeMainUrl_Action();
+
+    EXPECT_EQ(ui.MessageTexts(),
+              (QStringList{settings::RootRefusedText(0, "b.com/my apps/"),
+                           settings::RootChangedText(0, "https://a.com/apps", "a.com/apps/") + "\n" +
+                               settings::RootChangedText(0, "HTTP://b.com/my-apps", "b.com/my-apps/")}));
+    EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
+    EXPECT_EQ(app_.RootAdr, (QStringList{"a.com/apps/", "b.com/my-apps/"}));
+    EXPECT_EQ(app_.SelectedRoot, 1);
+    EXPECT_EQ(TamselBasic::StrBBB, "b.com/my-apps/");
 }
 
 TEST_F(ChangeRoot, InTheInfoPlistStageTheFeedAddressAndTheSettingsFileChangeAtOnce) {

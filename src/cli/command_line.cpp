@@ -304,6 +304,8 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         err << TextOf(Text::UnknownLanguage, language).arg(*named) << Qt::endl;
         return kUsage;
     }
+    if (const QString note = settings::RootNote(resolved); !note.isEmpty()) err << note << Qt::endl;
+    if (resolved.rootRefused) return kUsage;
     if (settingsUnreadable) {
         err << TextOf(Text::UnreadableSettings, language).arg(settingsPath) << Qt::endl;
         return kFailure;

@@ -34,6 +34,7 @@ public:
     std::unique_ptr<SingleShotTimer> NewSingleShotTimer() override {
         return std::make_unique<QtSingleShotTimer>();
     }
+    QDateTime CurrentDateTime() override { return QDateTime::currentDateTimeUtc(); }
 };
 
 }  // namespace

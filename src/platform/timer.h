@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <functional>
 #include <memory>
 
@@ -18,11 +20,14 @@ public:
     virtual bool IsActive() const = 0;
 };
 
-// Makes the timers, so that tests can run time forward without waiting.
+// Makes the timers and tells the date, so that tests can run time forward without waiting and know the
+// date that the program writes.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::unique_ptr<SingleShotTimer> NewSingleShotTimer() = 0;
+    // The date and time now, in UTC.
+    virtual QDateTime CurrentDateTime() = 0;
 };
 
 // The clock of the newest ClockScope (a test's), otherwise the system's (Qt timers of the event loop).

@@ -1,5 +1,7 @@
 #include "support/manual_clock.h"
 
+#include <utility>
+
 namespace {
 
 class ManualTimer final : public platform::SingleShotTimer {
@@ -20,7 +22,7 @@ private:
 
 }  // namespace
 
-ManualClock::ManualClock() : scope_(*this) {}
+ManualClock::ManualClock(QDateTime start) : start_(std::move(start)), scope_(*this) {}
 
 ManualClock::~ManualClock() {
     for (const auto& weak : timers_) {

@@ -5,8 +5,8 @@
 class MW;
 
 // The release texts of "My App" 1.2.0 published in the folder "MyApp" under the root "mySite/", as the
-// program must generate them (the files of tests/fixtures/release, byte for byte), and the state of the
-// controls that the release switches on and off.
+// program must generate them (the files of tests/fixtures/release, byte for byte; the feeds dated by a
+// ManualClock at its default start), and the state of the controls that the release switches on and off.
 namespace expected {
 
 inline const QString kAllVersions =

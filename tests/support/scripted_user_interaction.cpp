@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <utility>
+
 namespace {
 const char* KindName(int kind) {
     static const char* names[] = {"message box", "open chooser", "folder chooser", "modal dialog"};
@@ -19,24 +21,25 @@ ScriptedUserInteraction::~ScriptedUserInteraction() {
     }
 }
 
-ScriptedUserInteraction& ScriptedUserInteraction::AnswerMessage(int answer) {
-    script_.push_back({Kind::kMessage, answer, {}, {}, {}});
+ScriptedUserInteraction& ScriptedUserInteraction::AnswerMessage(int answer,
+                                                                std::function<void()> whileShown) {
+    script_.push_back({Kind::kMessage, answer, {}, {}, {}, std::move(whileShown)});
     return *this;
 }
 
 ScriptedUserInteraction& ScriptedUserInteraction::ChooseItem(const QString& path) {
-    script_.push_back({Kind::kOpenItem, 0, path, {}, {}});
+    script_.push_back({Kind::kOpenItem, 0, path, {}, {}, {}});
     return *this;
 }
 
 ScriptedUserInteraction& ScriptedUserInteraction::ChooseFolderAnswer(const QString& path) {
-    script_.push_back({Kind::kFolder, 0, path, {}, {}});
+    script_.push_back({Kind::kFolder, 0, path, {}, {}, {}});
     return *this;
 }
 
 ScriptedUserInteraction& ScriptedUserInteraction::OnModal(const QString& dialogObjectName,
                                                           DialogAction action) {
-    script_.push_back({Kind::kModal, 0, {}, dialogObjectName, std::move(action)});
+    script_.push_back({Kind::kModal, 0, {}, dialogObjectName, std::move(action), {}});
     return *this;
 }
 
@@ -65,6 +68,7 @@ int ScriptedUserInteraction::ShowMessage(const platform::MessageBoxRequest& requ
     messages.push_back(request);
     Step step;
     if (!TakeStep(Kind::kMessage, request.text, step)) return platform::kCancelPressed;
+    if (step.whileShown) step.whileShown();
     return step.answer;
 }
 

@@ -20,7 +20,8 @@ public:
     ~ScriptedUserInteraction() override;
 
     // --- Script ---
-    ScriptedUserInteraction& AnswerMessage(int answer);
+    // whileShown runs while the message box is up, to look at what the user sees behind it.
+    ScriptedUserInteraction& AnswerMessage(int answer, std::function<void()> whileShown = {});
     ScriptedUserInteraction& ChooseItem(const QString& path);  // "" cancels the chooser
     ScriptedUserInteraction& ChooseFolderAnswer(const QString& path);
     // The action fills the dialog's fields and presses its button, synchronously.
@@ -68,6 +69,7 @@ private:
         QString path;
         QString dialogName;
         DialogAction action;
+        std::function<void()> whileShown;
     };
     bool TakeStep(Kind kind, const QString& what, Step& step);
 

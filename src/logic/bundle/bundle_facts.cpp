@@ -28,6 +28,7 @@ BundleFacts InspectBundle(const QString& bundlePath, const QString& publicKeyEnt
         } else if (text::SameText(key, "CFBundleVersion")) {
             facts.hasVersion = true;
             facts.version = VersionFromBundleVersion(value);
+            facts.bundleVersion = value;
         } else if (text::SameText(key, "SUFeedURL")) {
             hasFeedKey = true;
         } else if (text::SameText(key, publicKeyEntry)) {

@@ -19,7 +19,8 @@ struct BundleFacts {
     QString prgName;          // the display name up to ".app"
     QString prgNameSS;        // the same with blanks made "_"
     bool hasVersion = false;  // the dictionary has a CFBundleVersion
-    QString version;          // from CFBundleVersion
+    QString version;          // from CFBundleVersion, in three fields: titles and file names
+    QString bundleVersion;    // CFBundleVersion as it stands, which the installed copy compares
     // The Info.plist text without the feed and public-key entries it may hold already.
     QString plistText;
 

@@ -24,14 +24,16 @@ KeyPairCheck EnsureKeyPair(const QString& sparkleFolder, const signature::Scheme
     if (!IsFile(sparkleFolder + kKeyScript) || !IsFile(sparkleFolder + kSigningScript)) {
         return {KeyPairState::kScriptsMissing, {}};
     }
+    bool made = false;
     if (!IsFile(privateKey) && !IsFile(publicKey)) {
         const QString shellFolder = platform::ShellPath(sparkleFolder);
         const CommandRun script = run("cd " + shellFolder + ";" + shellFolder + "/" + kKeyScript);
         if (!IsFile(privateKey) && !IsFile(publicKey))
             return {KeyPairState::kScriptMadeNoKeys, script.output};
+        made = true;
     }
     if (!IsFile(privateKey) || !IsFile(publicKey)) return {KeyPairState::kKeysMissing, {}};
-    return {KeyPairState::kReady, {}};
+    return {KeyPairState::kReady, {}, made};
 }
 
 void PlaceReleaseFiles(const QString& sparkleFolder, const QString& releaseFolder,

@@ -52,6 +52,7 @@ using CommandRunner = std::function<CommandRun(const QString& command)>;
 struct KeyPairCheck {
     KeyPairState state = KeyPairState::kReady;
     QString scriptOutput;  // what the key script said, when it ran
+    bool made = false;     // the key script made the pair just now
 };
 
 // Makes sure the scripts and a key pair of the scheme are in the Sparkle folder, running the key script

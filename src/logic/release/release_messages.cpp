@@ -1,5 +1,10 @@
 #include "logic/release/release_messages.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <vector>
+
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/signing_texts.h"
@@ -76,6 +81,21 @@ const catalogue::Texts kRawNamesText = {
     "anders lauten:",
 };
 
+const catalogue::Texts kAddressesChangedText = {
+    "The \"URL folder\" or the root URL has changed since the text under review was made. Press "
+    "\"Update\" to bring the text up to date, then save.",
+    "Le champ « URL répertoire » ou l'URL racine a changé depuis la création du texte affiché. Cliquez "
+    "sur « Mise à jour » pour mettre le texte à jour, puis enregistrez.",
+    "Das „URL-Verzeichnis“ oder der Stamm-URL hat sich geändert, seit der angezeigte Text erstellt wurde. "
+    "Klicken Sie auf „Aktualisieren“, um den Text auf den neuesten Stand zu bringen, und sichern Sie dann.",
+};
+
+const catalogue::Texts kWrittenInText = {
+    "Written in %1:",
+    "Écrits dans %1 :",
+    "Geschrieben in %1:",
+};
+
 QString FailureReason(const ArchiveOutcome& outcome) {
     using Failure = ArchiveOutcome::Failure;
     switch (outcome.failure) {
@@ -125,6 +145,31 @@ QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan
 
 QString ScriptTimedOutText() {
     return TamselBasic::InLanguage(kTimedOutText).arg(install::kScriptTimeLimit.count());
+}
+
+QString AddressesChangedText() { return TamselBasic::InLanguage(kAddressesChangedText); }
+
+QString FilesWrittenText(const QStringList& paths) {
+    // By folder, in the order the release wrote them.
+    QStringList folders;
+    std::vector<QStringList> names;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        const QString folder = QDir::toNativeSeparators(file.absolutePath() + "/");
+        qsizetype at = folders.indexOf(folder);
+        if (at < 0) {
+            at = folders.size();
+            folders << folder;
+            names.emplace_back();
+        }
+        names[static_cast<size_t>(at)] << file.fileName();
+    }
+    QString text;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        text += text::kLineEnd + TamselBasic::InLanguage(kWrittenInText).arg(folders[i]);
+        for (const QString& name : names[static_cast<size_t>(i)]) text += text::kLineEnd + "   " + name;
+    }
+    return text.isEmpty() ? text : text + text::kLineEnd;
 }
 
 QString FileErrorText(int code, const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "logic/release/archive.h"
 #include "logic/release/release_plan.h"
@@ -28,6 +29,12 @@ QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan
 
 // A script that did not end in its time and was stopped.
 QString ScriptTimedOutText();
+
+// Refuses saving an Info.plist text made for other addresses than the folder name and root now set.
+QString AddressesChangedText();
+
+// For the report at the end of a release: the files written, under the folder of each; empty when none.
+QString FilesWrittenText(const QStringList& paths);
 
 // "Write error.n°<code>", followed by the file when one is named.
 QString FileErrorText(int code, const QString& path = {});

@@ -12,6 +12,7 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_templates.h"
 #include "platform/shell.h"
+#include "platform/timer.h"
 
 namespace release {
 
@@ -22,9 +23,13 @@ const QString kLinkedArchive = QStringLiteral("archive.zip");
 }  // namespace
 
 ReleasePlan::ReleasePlan(bundle::BundleFacts bundle, ReleaseSettings settings)
-    : bundle_(std::move(bundle)), settings_(std::move(settings)) {
+    : bundle_(std::move(bundle)),
+      settings_(std::move(settings)),
+      releaseDate_(settings_.releaseDate.isValid() ? settings_.releaseDate
+                                                   : platform::Timers().CurrentDateTime()) {
     const QString base = ReleaseBaseAddress(TamselBasic::StrPlistPath, settings_.folderName, settings_.root);
     values_ = FeedValuesFor(base, bundle_.prgNameSS, bundle_.version);
+    values_.publicationDate = PublicationDate(releaseDate_);
 }
 
 QString ReleasePlan::ArchivePath() const {
@@ -128,7 +133,7 @@ QString ReleasePlan::FirstFeed(const QString& length, const QString& signature,
     FeedValues values = values_;
     values.length = length;
     return FillFirstFeed(feedTemplate.isNull() ? FirstFeedTemplate(Scheme()) : feedTemplate, values,
-                         bundle_.version, signature);
+                         bundle_.bundleVersion, signature);
 }
 
 QString ReleasePlan::SecondFeed(const QString& length, const QString& feedTemplate) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,7 @@ struct ReleaseSettings {
     std::optional<QString> linuxVersion;    // the Mac version when absent
     std::optional<QString> windowsVersion;  // the Mac version when absent
     int language = 0;                       // of the texts the steps word themselves
+    QDateTime releaseDate;                  // of the feeds; when unset, the clock's at the plan's making
     const signature::Scheme* scheme = &signature::Dsa();
 };
 
@@ -62,8 +64,10 @@ public:
     QString SigningScriptPath() const;
 
     // --- Values ---
-    // The placeholder values that come from the addresses; the length is the archive's, once made.
+    // The placeholder values that come from the addresses and the date; the length is the archive's, once
+    // made.
     FeedValues Values() const { return values_; }
+    QDateTime ReleaseDate() const { return releaseDate_; }
     // "Linux version:…/Mac version:…/Windows version:…"
     QString AllVersions() const;
 
@@ -80,6 +84,8 @@ public:
     // signature does not verify, the archive is signed in-process the same way and that signature checked.
     SigningOutcome SignArchive(const SigningScriptRunner& runScript) const;
     // The release texts, from the templates given (the program's own by default). length is the archive's.
+    // The first feed's sparkle:version is the bundle's CFBundleVersion as it stands: the installed copy
+    // compares its own with it.
     QString FirstFeed(const QString& length, const QString& signature,
                       const QString& feedTemplate = {}) const;
     QString SecondFeed(const QString& length, const QString& feedTemplate = {}) const;
@@ -89,6 +95,7 @@ public:
 private:
     bundle::BundleFacts bundle_;
     ReleaseSettings settings_;
+    QDateTime releaseDate_;
     FeedValues values_;
 };
 

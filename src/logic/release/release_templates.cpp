@@ -31,13 +31,12 @@ QString FirstFeedTemplate(const signature::Scheme& scheme) {
 }
 
 QString SecondFeedTemplate() {
-    // The namespace declaration of this feed has always been broken over two lines right after the
-    // scheme; feeds already published look like this, so it stays.
-    const qsizetype afterScheme = kSparkleNamespace.indexOf(QStringLiteral("//")) + 2;
+    // The line breaks between the two namespace declarations: a line end inside the address would make
+    // it no address at all, and namespace-aware readers refuse the whole feed.
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?> \r") +
            QStringLiteral("<rss version=\"2.0\" xmlns:dc=\"") + kDublinCoreNamespace +
-           QStringLiteral("\" xmlns:sparkle=\"") + kSparkleNamespace.left(afterScheme) +
-           QStringLiteral(" \r") + kSparkleNamespace.mid(afterScheme) + QStringLiteral("\"> \r") +
+           QStringLiteral("\" \r") + QStringLiteral("xmlns:sparkle=\"") + kSparkleNamespace +
+           QStringLiteral("\"> \r") +
            QStringLiteral(
                "    <channel> \r"
                "        <title>XXXXXX Changelog</title> \r"

@@ -1,5 +1,7 @@
 #include "logic/release/release_texts.h"
 
+#include <QLocale>
+
 #include <initializer_list>
 #include <utility>
 
@@ -10,6 +12,17 @@ namespace release {
 namespace {
 
 using Replacements = std::initializer_list<std::pair<const char*, QString>>;
+
+// The content of the first <pubDate> element, which holds no token.
+QString WithPublicationDate(QString text, const QString& date) {
+    if (date.isEmpty()) return text;
+    const QLatin1String open("<pubDate>");
+    const qsizetype start = text.indexOf(open);
+    if (start < 0) return text;
+    const qsizetype end = text.indexOf(QLatin1String("</pubDate>"), start);
+    if (end < 0) return text;
+    return text.replace(start + open.size(), end - start - open.size(), date);
+}
 
 QString ReplaceEachFirst(QString text, Replacements replacements) {
     for (const auto& [token, value] : replacements) {
@@ -41,6 +54,11 @@ QString ReleaseBaseAddress(const QString& addressTemplate, const QString& folder
     return text::ReplaceFirst(base, "aaa/", root);
 }
 
+QString PublicationDate(const QDateTime& when) {
+    return QLocale::c().toString(when.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")) +
+           QStringLiteral(" +0000");
+}
+
 FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QString& version) {
     FeedValues values;
     values.name = prgNameSS;
@@ -54,23 +72,25 @@ FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QS
 
 QString FillFirstFeed(const QString& feedTemplate, const FeedValues& values, const QString& version,
                       const QString& signature) {
-    return ReplaceEachFirst(feedTemplate, {{"XXXXXX", values.name},
-                                           {"VVVVVV", values.title},
-                                           {"DDDDDD", values.notesAddress},
-                                           {"YYYYYY", values.feedAddress},
-                                           {"ZZZZZZ", values.archiveAddress},
-                                           {"LLLLLL", values.length},
-                                           {"SSSSSS", signature},
-                                           {"VSVSVS", version}});
+    return ReplaceEachFirst(WithPublicationDate(feedTemplate, values.publicationDate),
+                            {{"XXXXXX", values.name},
+                             {"VVVVVV", values.title},
+                             {"DDDDDD", values.notesAddress},
+                             {"YYYYYY", values.feedAddress},
+                             {"ZZZZZZ", values.archiveAddress},
+                             {"LLLLLL", values.length},
+                             {"SSSSSS", signature},
+                             {"VSVSVS", version}});
 }
 
 QString FillSecondFeed(const QString& feedTemplate, const FeedValues& values) {
-    return ReplaceEachFirst(feedTemplate, {{"XXXXXX", values.name},
-                                           {"VVVVVV", values.title},
-                                           {"DDDDDD", values.notesAddress},
-                                           {"AAAAAA", values.secondFeedAddress},
-                                           {"ZZZZZZ", values.archiveAddress},
-                                           {"LLLLLL", values.length}});
+    return ReplaceEachFirst(WithPublicationDate(feedTemplate, values.publicationDate),
+                            {{"XXXXXX", values.name},
+                             {"VVVVVV", values.title},
+                             {"DDDDDD", values.notesAddress},
+                             {"AAAAAA", values.secondFeedAddress},
+                             {"ZZZZZZ", values.archiveAddress},
+                             {"LLLLLL", values.length}});
 }
 
 QString ReleaseNotesHeading(const QString& updateSource, const QString& nickName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Placeholder expansion of the release templates. Tokens are six capital letters; they are found
@@ -16,7 +17,13 @@ struct FeedValues {
     QString secondFeedAddress;  // AAAAAA
     QString archiveAddress;     // ZZZZZZ
     QString length;             // LLLLLL
+    // The text of the feeds' <pubDate> element, in place of the template's; the template's when empty.
+    QString publicationDate;
 };
+
+// The date of a release as feeds give it (RFC 822, four-digit year, in UTC): "Tue, 05 Mar 2024 09:07:03
+// +0000".
+QString PublicationDate(const QDateTime& when);
 
 // A name as one segment of an address's path (RFC 3986): characters a segment may hold stay as they are,
 // every other byte of its UTF-8 form is percent-encoded ("C# 100%" gives "C%23%20100%25"). A "%" is
@@ -32,7 +39,8 @@ QString ReleaseBaseAddress(const QString& addressTemplate, const QString& folder
 FeedValues FeedValuesFor(const QString& base, const QString& prgNameSS, const QString& version);
 
 // The feeds are XML: every value is escaped for it, so that a name with "&" or "<" still gives a feed
-// that readers can parse. Replacement is first-occurrence only, in the order of the format.
+// that readers can parse. Replacement is first-occurrence only, in the order of the format; the first
+// <pubDate> gets values.publicationDate before any token is replaced.
 QString FillFirstFeed(const QString& feedTemplate, const FeedValues& values, const QString& version,
                       const QString& signature);
 QString FillSecondFeed(const QString& feedTemplate, const FeedValues& values);

@@ -35,6 +35,19 @@ const Texts kKeyPairOffer = {
     "Das Schlüsselpaar jetzt erzeugen?",
 };
 
+const Texts kKeyPairMade = {
+    "⏎A new key pair was made. Its private key is \"%1\": keep a copy of it in a safe place and never "
+    "publish it. Every update of your applications must be signed with it: without it, the copies "
+    "already installed can no longer be updated.⏎",
+    "⏎Une nouvelle paire de clés a été créée. Sa clé privée est « %1 » : gardez-en une copie en lieu sûr "
+    "et ne la publiez jamais. Chaque mise à jour de vos applications doit être signée avec elle : sans "
+    "elle, les copies déjà installées ne peuvent plus être mises à jour.⏎",
+    "⏎Ein neues Schlüsselpaar wurde erzeugt. Sein privater Schlüssel ist „%1“: Bewahren Sie eine Kopie "
+    "davon an einem sicheren Ort auf und veröffentlichen Sie ihn nie. Jedes Update Ihrer Programme muss "
+    "damit signiert werden: Ohne ihn können die schon installierten Kopien nicht mehr aktualisiert "
+    "werden.⏎",
+};
+
 const Texts kKeyPairNotWritten = {
     "The key pair could not be written: %1 (%2). No key was replaced.",
     "La paire de clés n'a pas pu être écrite : %1 (%2). Aucune clé n'a été remplacée.",
@@ -105,6 +118,10 @@ QString KeyPairOfferText(int language, const QString& sparkleFolder, const QStri
     return catalogue::Text(kKeyPairOffer, language)
         .arg(sparkleFolder, ShortOutput(scriptOutput, language), scheme.PrivateKeyFileName(),
              scheme.PublicKeyFileName());
+}
+
+QString KeyPairMadeText(int language, const QString& privateKeyPath) {
+    return catalogue::Text(kKeyPairMade, language).arg(privateKeyPath);
 }
 
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason) {

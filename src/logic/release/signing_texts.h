@@ -13,6 +13,9 @@ namespace release {
 QString KeyPairOfferText(int language, const QString& sparkleFolder, const QString& scriptOutput,
                          const signature::Scheme& scheme = signature::Dsa());
 
+// For the report, once a key pair was made: where the private key is, and that it must be backed up.
+QString KeyPairMadeText(int language, const QString& privateKeyPath);
+
 // The key pair could not be written: the file concerned (may be empty) and the reason.
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason);
 

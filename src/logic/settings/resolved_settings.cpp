@@ -5,6 +5,7 @@
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/settings/root_urls.h"
 #include "util/text_functions.h"
 
 namespace settings {
@@ -49,13 +50,25 @@ Resolved Resolve(const std::optional<ReadValues>& read, const Overrides& overrid
     resolved.root = roots.RootAdr.at(selected);
     resolved.nickname = roots.NickName.value(selected);
     if (overrides.root) {
-        resolved.root = *overrides.root;
-        resolved.nickname = roots.NickName.value(roots.RootAdr.indexOf(*overrides.root));
+        const TypedRoot named = NormalisedRoot(*overrides.root);
+        resolved.namedRoot = *overrides.root;
+        resolved.root = named.root;
+        resolved.rootChanged = named.changed;
+        resolved.rootRefused = !named.usable;
+        qsizetype listed = roots.RootAdr.indexOf(named.root);
+        if (listed < 0) listed = roots.RootAdr.indexOf(*overrides.root);
+        resolved.nickname = roots.NickName.value(listed);
     }
     if (overrides.nickname) resolved.nickname = *overrides.nickname;
 
     resolved.frameworkFolder = FrameworkFolder(read, overrides);
     return resolved;
+}
+
+QString RootNote(const Resolved& resolved) {
+    if (resolved.rootRefused) return RootRefusedText(resolved.language, resolved.namedRoot);
+    if (resolved.rootChanged) return RootChangedText(resolved.language, resolved.namedRoot, resolved.root);
+    return {};
 }
 
 std::optional<int> LanguageCode(const QString& name) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "logic/bundle/open_plan.h"
 #include "logic/release/release_plan.h"
@@ -50,6 +52,7 @@ public:
     QString PrgName;
     QString FolderPLIST;  // the bundle's Contents/Info.plist
     QString Version;
+    QString BundleVersion;  // CFBundleVersion as it stands, for the first feed
     QString XXXXXXChange;
     QString VVVVVVChange;
     QString DDDDDDChange;
@@ -63,6 +66,8 @@ public:
     QString AllHints;         // the whole report
     QString PrgNameSS;
     QString AllVersions;
+    QDateTime ReleaseDate;     // the feeds' date, fixed when the release's files begin
+    QStringList ReleaseFiles;  // the files the release under way has written, in order
 
     // --- Operations ---
     void DoResize();

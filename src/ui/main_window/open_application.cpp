@@ -72,6 +72,7 @@ void MW::PBOpenApp_Action() {
                                  TamselBasic::SparkleFolderPath, scheme);
     const bundle::BundleFacts& facts = plan.Bundle();
     if (facts.hasVersion) Version = facts.version;
+    BundleVersion = facts.bundleVersion;
     AddText(StrDone, false);
 
     switch (plan.Refusal()) {
@@ -113,6 +114,7 @@ void MW::PBOpenApp_Action() {
             const platform::ShellResult run = RunCommand(command);
             return {run.exitStatus, QString::fromUtf8(run.standardOutput + run.standardError)};
         });
+    bool keysMade = keys.made;
     switch (keys.state) {
         case install::KeyPairState::kReady: break;
         case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return;
@@ -122,7 +124,14 @@ void MW::PBOpenApp_Action() {
                 StopProgram(Brisvane_II_Module::StrErrorB);
                 return;
             }
+            keysMade = true;
             break;
+    }
+    // Losing a new private key ends the updates of every copy installed with its public key.
+    if (keysMade) {
+        AddText(release::KeyPairMadeText(TamselBasic::Langage,
+                                         plan.SparkleFolder() + plan.Scheme().PrivateKeyFileName()),
+                true);
     }
     AddText(HintText(Hint::CopyPublicKey), false);
     AddPubKey(plan);

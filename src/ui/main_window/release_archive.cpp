@@ -41,6 +41,7 @@ release::ReleasePlan MW::ReleasePlan() const {
     bundle.prgName = PrgName;
     bundle.prgNameSS = PrgNameSS;
     bundle.version = Version;
+    bundle.bundleVersion = BundleVersion;
     bundle.plistText = EditField2->Text();
 
     release::ReleaseSettings settings;
@@ -49,6 +50,7 @@ release::ReleasePlan MW::ReleasePlan() const {
     settings.folderName = EFFolderName->text();
     settings.sparkleFolder = install::SparkleFolderOf(TamselBasic::SparkleFolderPath);
     settings.language = TamselBasic::Langage;
+    settings.releaseDate = ReleaseDate;
     return {std::move(bundle), std::move(settings)};
 }
 

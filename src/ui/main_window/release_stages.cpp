@@ -24,7 +24,10 @@ void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
 void MakeFirstFeed(MW& mw) {
     using Brisvane_II_Module::StrDone;
     mw.AddText(HintText(Hint::SparkleVersion), true);
+    // Both feeds give the date of this moment.
+    mw.ReleaseDate = QDateTime();
     const release::ReleasePlan plan = mw.ReleasePlan();
+    mw.ReleaseDate = plan.ReleaseDate();
     mw.AddText(HintText(Hint::CreateFile) + QFileInfo(plan.ArchivePath()).fileName() + ":", false);
     mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
     if (mw.LLLLLLChange.isEmpty()) {
@@ -32,6 +35,7 @@ void MakeFirstFeed(MW& mw) {
         RedrawReport();
         return;
     }
+    mw.ReleaseFiles << plan.ArchivePath();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateSignature), false);
     const QString signature = mw.SignReleaseArchive();

@@ -13,6 +13,7 @@
 #include "ui/program_control.h"
 #include "ui/text_area.h"
 #include "util/files.h"
+#include "util/text_functions.h"
 
 namespace {
 
@@ -32,11 +33,43 @@ QString ReleaseFile(QString (release::ReleasePlan::*path)() const) {
     return (MW::Instance().ReleasePlan().*path)();
 }
 
+// The roots of the list as the addresses are built from them, the user told of each one changed. False,
+// the user told why, when the root chosen cannot be part of an address; the others may stay as typed until
+// they are chosen.
+bool TakeRootsAsAddressParts(DlgRootUrlChange& dialog) {
+    const int language = TamselBasic::Langage;
+    if (dialog.SelectedRoot >= 0 && dialog.SelectedRoot < dialog.RootAdr.size()) {
+        const QString chosen = dialog.RootAdr.at(dialog.SelectedRoot);
+        if (!settings::NormalisedRoot(chosen).usable) {
+            platform::ShowMessage(settings::RootRefusedText(language, chosen), TamselBasic::Warning + " !",
+                                  platform::MessageIcon::kCaution);
+            return false;
+        }
+    }
+    QStringList notes;
+    for (QString& root : dialog.RootAdr) {
+        const settings::TypedRoot typed = settings::NormalisedRoot(root);
+        if (!typed.usable || !typed.changed) continue;
+        notes << settings::RootChangedText(language, root, typed.root);
+        root = typed.root;
+    }
+    if (!notes.isEmpty()) platform::ShowMessage(notes.join(text::kLineEnd));
+    return true;
+}
+
 }  // namespace
 
 void MW::PBSave_Action() {
     switch (gEdit) {
         case Stage::InfoPlist: {
+            // The feeds and the archive take the folder name and the root as they are now: a text made
+            // with others would send the application to look for its updates where they are not.
+            if (ReleasePlan().Values().feedAddress != YYYYYYChange) {
+                platform::ShowMessage(release::AddressesChangedText(), TamselBasic::Warning + " !",
+                                      platform::MessageIcon::kCaution);
+                PBUpdate->setEnabled(true);
+                return;
+            }
             // An Info.plist whose Sparkle entries a strict reader would not find, or find twice, is never
             // saved: the application would look for its updates at the wrong address or not at all.
             const QString text = EditField1->Text();
@@ -48,6 +81,7 @@ void MW::PBSave_Action() {
                 return;
             }
             if (!WriteReviewedText(*this, FolderPLIST)) return;
+            ReleaseFiles = QStringList{FolderPLIST};
             gEdit = Stage::FirstFeed;
             PBUpdate->setEnabled(false);
             PBChangeMainUrl->setEnabled(false);
@@ -62,7 +96,8 @@ void MW::PBSave_Action() {
         case Stage::FirstFeed: {
             const QString path = ReleaseFile(&release::ReleasePlan::FirstFeedPath);
             if (path.isEmpty()) return;
-            WriteReviewedText(*this, path);  // a feed that failed can be saved by hand; the release goes on
+            // A feed that failed can be saved by hand; the release goes on.
+            if (WriteReviewedText(*this, path)) ReleaseFiles << path;
             gEdit = Stage::SecondFeed;
             SetUpInfoPLIST();
             PBUpdate->setEnabled(false);
@@ -71,7 +106,7 @@ void MW::PBSave_Action() {
         case Stage::SecondFeed: {
             const QString path = ReleaseFile(&release::ReleasePlan::SecondFeedPath);
             if (path.isEmpty()) return;
-            WriteReviewedText(*this, path);
+            if (WriteReviewedText(*this, path)) ReleaseFiles << path;
             gEdit = Stage::ReleaseNotes;
             EditField1->SetText(EFDescription->Text());
             SetUpInfoPLIST();
@@ -85,6 +120,9 @@ void MW::PBSave_Action() {
             // After a failure the page stays under review in this stage, so that Save tries it again
             // and can never write it into the bundle's Info.plist.
             if (!WriteReviewedText(*this, path)) return;
+            ReleaseFiles << path;
+            // Shown while the last message is up; the report then starts afresh.
+            AddText(release::FilesWrittenText(ReleaseFiles), true);
             platform::ShowMessage(TamselBasic::StrAbetterHTML);
             EditField1->SetText(TamselBasic::StrNextApp);
             PBSave->setEnabled(false);
@@ -115,10 +153,13 @@ void MW::PBChangeMainUrl_Action() {
     dialog.RootAdr = roots.RootAdr;
     dialog.NickName = roots.NickName;
     dialog.NickName.resize(dialog.RootAdr.size());
-    dialog.IsOk = false;
-
-    platform::UI().ShowModal(dialog);
-    if (!dialog.IsOk) return;
+    // A root chosen that cannot be part of an address is refused: the dialog comes back with the list as
+    // the user left it.
+    do {
+        dialog.IsOk = false;
+        platform::UI().ShowModal(dialog);
+        if (!dialog.IsOk) return;
+    } while (!TakeRootsAsAddressParts(dialog));
 
     roots.RootAdr = dialog.RootAdr;
     roots.NickName = dialog.NickName;

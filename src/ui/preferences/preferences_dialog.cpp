@@ -14,6 +14,8 @@
 #include "logic/l10n/language_events.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/settings/root_urls.h"
+#include "platform/user_interaction.h"
 #include "ui/caption_fit.h"
 #include "ui/main_window/main_window.h"
 #include "ui/program_control.h"
@@ -222,6 +224,21 @@ void PrefsDlg::BBFramwork_Action() {
 }
 
 void PrefsDlg::PBOk_Action() {
+    // A root typed here becomes the one in use: it must be one that the addresses can be built from.
+    const QString typed = EFRoot->text();
+    if (typed != TamselBasic::StrBBB) {
+        const settings::TypedRoot root = settings::NormalisedRoot(typed);
+        if (!root.usable) {
+            platform::ShowMessage(settings::RootRefusedText(TamselBasic::Langage, typed),
+                                  TamselBasic::Warning + " !", platform::MessageIcon::kCaution);
+            EFRoot->setFocus();
+            return;
+        }
+        if (root.changed) {
+            EFRoot->setText(root.root);
+            platform::ShowMessage(settings::RootChangedText(TamselBasic::Langage, typed, root.root));
+        }
+    }
     Ok = true;
     accept();
 }
