@@ -93,7 +93,11 @@ public:
     void CheckSparkleFolderPath();
 
     // --- Handlers ---
-    void PBOpenApp_Action();
+    // "Open an application"; with a bundle given, that one is opened and the chooser is not shown.
+    void PBOpenApp_Action(const QString& givenBundle = {});
+    // Opens the bundle as "Open an application" does once the window shows, as it does after the splash;
+    // at once when it is visible already.
+    void OpenOnceShown(const QString& bundle);
     void EFFolderName_TextChange();
     void PBChangeMainUrl_Action();
     void PBUpdate_Action();
@@ -105,6 +109,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -113,6 +118,8 @@ private:
     void ApplyCaptions();
     // Puts the key files beside the bundle and the public key into it.
     void AddPubKey(const install::OpenPlan& plan);
+    // Opens the bundle given at start, once the events of the moment are handled.
+    void OpenGivenBundle();
     // Shows the message of a situation the workflow cannot go on from, and quits the program.
     void StopProgram(const QString& message);
     // The placeholder values of the release texts that come from the addresses.
@@ -121,4 +128,5 @@ private:
     void GenerateReleaseText();
 
     QWidget* content_ = nullptr;
+    QString bundleToOpen_;  // given at start, opened once the window shows
 };
