@@ -546,6 +546,10 @@ TEST_F(CommandLineRelease, PrepareRefusesWhatWouldNotMakeAReleasableBundle) {
     foreign.name = "Foreign.app";
     foreign.publicKey = other.path() + "/dsa_pub.pem";
     const QString foreignBundle = fixture::MakeBundle(apps_, foreign);
+    fixture::BundleSpec hollow = spec_;
+    hollow.name = "Hollow.app";
+    hollow.withMacOSFolder = false;
+    const QString hollowBundle = fixture::MakeBundle(apps_, hollow);
 
     struct Case {
         const char* what;
@@ -586,6 +590,8 @@ TEST_F(CommandLineRelease, PrepareRefusesWhatWouldNotMakeAReleasableBundle) {
         {"no Sparkle folder", QStringList{"prepare", bundle_, "--sparkle", root_} + settings, cli::kFailure,
          "The Sparkle.framework folder is not known: name it with --sparkle, or choose it once in the "
          "windows."},
+        {"no folder for the framework", QStringList{"prepare", hollowBundle} + settings, cli::kFailure,
+         sparkle_.framework + " could not be copied into " + hollowBundle + "Contents/MacOS/."},
         {"no key script", QStringList{"prepare", bundle_, "--sparkle", bare.framework} + settings,
          cli::kFailure, "The folder " + bare.folder + " lacks generate_keys.rb or sign_update.rb."},
         {"half a key pair", QStringList{"prepare", bundle_, "--sparkle", half.framework} + settings,
