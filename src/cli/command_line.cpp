@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <variant>
@@ -289,89 +288,122 @@ bool PutInfoPlist(const release::ReleasePlan& plan, bool dryRun, Console& consol
 
 // --- prepare: the road of "Open an application" without a window ---
 
-install::CommandRun RunKeyScript(const QString& command) {
-    const platform::ShellResult run = platform::SystemShell().Run(command);
-    return {run.exitStatus, QString::fromUtf8(run.standardOutput + run.standardError)};
-}
+class Prepare {
+public:
+    Prepare(const Options& options, const settings::Resolved& settings, Console& console)
+        : options_(options), settings_(settings), console_(console) {}
 
-int Prepare(const Options& options, const settings::Resolved& settings, Console& console) {
+    int Run();
+
+private:
+    QString T(Text text) const { return console_.T(text); }
+    int DryRun(const install::OpenPlan& plan, const release::ReleasePlan& release);
+    // The framework in the bundle; false, said why, when it is not there.
+    bool CopyFramework(const install::OpenPlan& plan);
+    // The key pair in the Sparkle folder, made where missing with the consent given; false, said why, when
+    // there is none.
+    bool MakeSureOfTheKeyPair(const install::OpenPlan& plan);
+    // The public key in the bundle, checking what the private key signs; false, said why, when it does not.
+    bool PlaceTheKeys(const install::OpenPlan& plan, const release::ReleasePlan& release);
+
+    const Options& options_;
+    const settings::Resolved& settings_;
+    Console& console_;
+};
+
+int Prepare::Run() {
     const signature::Scheme& scheme = signature::Dsa();
     bundle::BundleFacts facts =
-        bundle::InspectBundle(QFileInfo(options.bundle).absoluteFilePath(), scheme.InfoPlistKey());
-    if (const auto refusal = RefusalOf(facts, QDir::toNativeSeparators(options.bundle), console))
-        return console.Fail(*refusal);
-    if (settings.frameworkFolder.isEmpty()) return console.Fail(console.T(Text::NoSparkleFolder));
-    const release::ReleaseSettings releaseSettings = ReleaseSettingsOf(options, settings, facts, scheme);
-    const install::OpenPlan plan(facts, settings.frameworkFolder, scheme);
+        bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
+    if (const auto refusal = RefusalOf(facts, QDir::toNativeSeparators(options_.bundle), console_))
+        return console_.Fail(*refusal);
+    if (settings_.frameworkFolder.isEmpty()) return console_.Fail(T(Text::NoSparkleFolder));
+    const release::ReleaseSettings releaseSettings = ReleaseSettingsOf(options_, settings_, facts, scheme);
+    const install::OpenPlan plan(facts, settings_.frameworkFolder, scheme);
+    // The release's plan gives the Info.plist text, as the first Save writes it.
     const release::ReleasePlan release(std::move(facts), releaseSettings);
-    const QString folder = plan.SparkleFolder();
-    const QString privateKey = scheme.PrivateKeyFileName();
-    const QString publicKey = scheme.PublicKeyFileName();
 
-    if (options.dryRun) {
-        if (QFileInfo(plan.FrameworkInBundle()).exists()) {
-            console.Say(console.T(Text::Unchanged).arg(plan.FrameworkInBundle()));
-        } else {
-            console.Would(console.T(Text::WouldCopy).arg(settings.frameworkFolder, plan.FrameworkInBundle()));
-        }
-        if (plan.KeyScriptNeeded()) console.Would(console.T(Text::WouldRunKeyScript).arg(folder));
-        for (const QString& file : plan.PlacedFiles()) {
-            if (!QFileInfo::exists(file)) console.Would(console.T(Text::WouldWrite).arg(file));
-        }
-        return PutInfoPlist(release, true, console) ? kSuccess : kFailure;
-    }
+    if (options_.dryRun) return DryRun(plan, release);
+    if (!CopyFramework(plan) || !MakeSureOfTheKeyPair(plan) || !PlaceTheKeys(plan, release)) return kFailure;
+    if (!PutInfoPlist(release, false, console_)) return kFailure;
+    console_.Say(T(Text::BundleReady).arg(plan.Bundle().bundleFolder));
+    return kSuccess;
+}
 
-    if (plan.CopyFramework()) {
-        console.Say(console.T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
-    } else if (QFileInfo(plan.FrameworkInBundle()).isDir()) {
-        console.Say(console.T(Text::Unchanged).arg(plan.FrameworkInBundle()));
+int Prepare::DryRun(const install::OpenPlan& plan, const release::ReleasePlan& release) {
+    if (QFileInfo::exists(plan.FrameworkInBundle())) {
+        console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
     } else {
-        return console.Fail(
-            console.T(Text::FrameworkNotCopied)
-                .arg(settings.frameworkFolder, plan.Bundle().bundleFolder + "Contents/MacOS/"));
+        console_.Would(T(Text::WouldCopy).arg(settings_.frameworkFolder, plan.FrameworkInBundle()));
     }
+    if (plan.KeyScriptNeeded()) console_.Would(T(Text::WouldRunKeyScript).arg(plan.SparkleFolder()));
+    for (const QString& file : plan.PlacedFiles()) {
+        if (!QFileInfo::exists(file)) console_.Would(T(Text::WouldWrite).arg(file));
+    }
+    return PutInfoPlist(release, true, console_) ? kSuccess : kFailure;
+}
 
+bool Prepare::CopyFramework(const install::OpenPlan& plan) {
+    if (plan.CopyFramework()) {
+        console_.Say(T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
+    } else if (QFileInfo(plan.FrameworkInBundle()).isDir()) {
+        console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
+    } else {
+        console_.Say(T(Text::FrameworkNotCopied)
+                         .arg(settings_.frameworkFolder, plan.Bundle().bundleFolder + "Contents/MacOS/"));
+        return false;
+    }
+    return true;
+}
+
+bool Prepare::MakeSureOfTheKeyPair(const install::OpenPlan& plan) {
+    const QString folder = plan.SparkleFolder();
+    const QString privateKey = plan.Scheme().PrivateKeyFileName();
+    const QString publicKey = plan.Scheme().PublicKeyFileName();
     const bool scriptRuns = plan.KeyScriptNeeded();
-    const install::KeyPairCheck keys = plan.EnsureKeyPair(RunKeyScript);
+    const install::KeyPairCheck keys = plan.EnsureKeyPair([](const QString& command) -> install::CommandRun {
+        const platform::ShellResult run = platform::SystemShell().Run(command);
+        return {run.exitStatus, QString::fromUtf8(run.standardOutput + run.standardError)};
+    });
     switch (keys.state) {
         case install::KeyPairState::kReady:
-            if (scriptRuns) console.Say(console.T(Text::KeyPairMadeByScript).arg(folder));
-            break;
+            if (scriptRuns) console_.Say(T(Text::KeyPairMadeByScript).arg(folder));
+            return true;
         case install::KeyPairState::kScriptsMissing:
-            return console.Fail(console.T(Text::NoKeyScripts).arg(folder));
+            console_.Say(T(Text::NoKeyScripts).arg(folder));
+            return false;
         case install::KeyPairState::kKeysMissing:
-            return console.Fail(console.T(Text::KeyPairIncomplete).arg(folder, privateKey, publicKey));
-        case install::KeyPairState::kScriptMadeNoKeys: {
-            // Where the windows ask, the command line has its answer in advance, or stops.
-            if (!options.yes) {
-                return console.Fail(console.T(Text::KeyScriptMadeNoKeys)
-                                        .arg(folder, keys.scriptOutput.trimmed(), privateKey, publicKey));
-            }
-            const signature::KeyPairWriting writing = plan.MakeKeyPair();
-            if (!writing.written) {
-                return console.Fail(
-                    release::KeyPairNotWrittenText(console.Language(), writing.failedFile, writing.reason));
-            }
-            console.Say(console.T(Text::KeyPairMadeInProcess).arg(folder, privateKey, publicKey));
-            break;
-        }
+            console_.Say(T(Text::KeyPairIncomplete).arg(folder, privateKey, publicKey));
+            return false;
+        case install::KeyPairState::kScriptMadeNoKeys: break;
     }
+    // Where the windows ask, the command line has its answer in advance, or stops.
+    if (!options_.yes) {
+        console_.Say(
+            T(Text::KeyScriptMadeNoKeys).arg(folder, keys.scriptOutput.trimmed(), privateKey, publicKey));
+        return false;
+    }
+    const signature::KeyPairWriting writing = plan.MakeKeyPair();
+    if (!writing.written) {
+        console_.Say(release::KeyPairNotWrittenText(console_.Language(), writing.failedFile, writing.reason));
+        return false;
+    }
+    console_.Say(T(Text::KeyPairMadeInProcess).arg(folder, privateKey, publicKey));
+    return true;
+}
 
+bool Prepare::PlaceTheKeys(const install::OpenPlan& plan, const release::ReleasePlan& release) {
     plan.PlaceKeys();
     const install::BundleKeyCheck key = plan.CheckBundleKey();
-    if (!key.inBundle) return console.Fail(console.T(Text::PublicKeyNotPlaced).arg(release.PublicKeyPath()));
-    if (key.privateKeyProblem != signature::PrivateKeyProblem::kNone) {
-        return console.Fail(release::PrivateKeyProblemText(console.Language(), key.privateKeyProblem,
-                                                           release.PrivateKeyPath()));
+    if (!key.inBundle) {
+        console_.Say(T(Text::PublicKeyNotPlaced).arg(release.PublicKeyPath()));
+    } else if (key.privateKeyProblem != signature::PrivateKeyProblem::kNone) {
+        console_.Say(release::PrivateKeyProblemText(console_.Language(), key.privateKeyProblem,
+                                                    release.PrivateKeyPath()));
+    } else if (!key.matches) {
+        console_.Say(T(Text::OtherPublicKey).arg(release.PublicKeyPath(), release.PrivateKeyPath()));
     }
-    if (!key.matches) {
-        return console.Fail(
-            console.T(Text::OtherPublicKey).arg(release.PublicKeyPath(), release.PrivateKeyPath()));
-    }
-
-    if (!PutInfoPlist(release, false, console)) return kFailure;
-    console.Say(console.T(Text::BundleReady).arg(plan.Bundle().bundleFolder));
-    return kSuccess;
+    return key.matches;
 }
 
 // --- release: the four Saves of the windows ---
@@ -527,7 +559,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 
     ConsoleInteraction answers(err);
     const platform::UserInteractionScope answeredByTheConsole(answers);
-    if (options.command == Command::kPrepare) return Prepare(options, run.resolved, console);
+    if (options.command == Command::kPrepare) return Prepare(options, run.resolved, console).Run();
     return Release(options, run.resolved, console).Run();
 }
 
