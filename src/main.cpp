@@ -2,8 +2,10 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/app.h"
+#include "app/display_watch.h"
 #include "app/guarded_application.h"
 #include "app/menu_commands.h"
 #include "cli/command_line.h"
@@ -21,22 +23,27 @@ QStringList ArgumentsOf(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const QStringList arguments = ArgumentsOf(argc, argv);
     // The command line runs without a display: it must not need one to start.
-    if (cli::WantsCommandLine(ArgumentsOf(argc, argv))) {
+    if (cli::WantsCommandLine(arguments)) {
         QCoreApplication application(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
         return cli::Run(QCoreApplication::arguments().mid(1), out, err);
     }
 
+    std::optional<DisplayWatch> displayWatch(std::in_place, cli::NoDisplayMessage(arguments));
     GuardedApplication application(argc, argv);
+    displayWatch.reset();
     // The program ends only through its closing procedure, never because a window was closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
     App& app = App::Instance();
     MainMenuBar::Instance();
     RegisterMenuHandlers(MainMenuBar::Instance(), app);
-    MW::Instance();
+    MW& mw = MW::Instance();
     app.Event_Open();
+    // The item the desktop hands over is opened as "Open an application" opens the one chosen.
+    if (const std::optional<QString> item = cli::ItemToOpen(arguments)) mw.OpenOnceShown(*item);
     return QApplication::exec();
 }

@@ -40,8 +40,13 @@ version="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$moved/b
 env -u DISPLAY "$moved/bin/Feedsmith_II" --help --language en | grep -q "release BUNDLE" || fail "--help"
 message="$(env -u DISPLAY "$moved/bin/Feedsmith_II" release --nonsense --language en 2>&1 >/dev/null)"
 status=$?
-[ $status -eq 2 ] && [ "$message" = "Unknown option: --nonsense (see --help)." ] ||
+[ $status -eq 2 ] && [ "$message" = "Feedsmith_II: Unknown option: --nonsense (see --help)." ] ||
     fail "a bad option gave status $status and: $message"
+# The windows without a display: one line and status 1, not Qt's abort.
+message="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$moved/bin/Feedsmith_II" 2>&1)"
+status=$?
+[ $status -eq 1 ] && [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] ||
+    fail "the windows without a display gave status $status and: $message"
 
 # Every library the installed program and its update component need is found on this system.
 missing="$(ldd "$moved/lib/feedsmith2/Feedsmith_II.app/Contents/MacOS/Feedsmith_II" \

@@ -1,10 +1,12 @@
-// The release from the command line: the same files as the four Saves of the windows, and a clear
-// refusal with a non-zero status when the command line, the bundle or the signature is wrong.
+// The command line of a build server: prepare and release make the same files as the windows' road
+// (opening, then the four Saves), and refuse with a message and a non-zero status when the command line,
+// the bundle, the keys or the signature is wrong.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,8 +88,10 @@ protected:
                            fixture::ReadFile(sparkle_.folder + "dsa_pub.pem"));
     }
 
-    // The whole windowed release of the bundle into the folder "MyApp" under "mySite/".
-    void ReleaseInTheWindows() {
+    // The whole windowed road of the bundle (bundle_ unless named), from "Open an application" to the fourth
+    // Save, into the folder "MyApp" under "mySite/".
+    void ReleaseInTheWindows(QString bundle = {}) {
+        if (bundle.isEmpty()) bundle = bundle_;
         TamselBasic::StrBBB = "mySite/";
         TamselBasic::ServerNickName = "Actual site";
         TamselBasic::SparkleFolderItemIsKnown = true;
@@ -95,7 +99,7 @@ protected:
         App::Instance().PrefFile = root_ + "window-settings.txt";
         MW& mw = MW::Instance();
         ScriptedUserInteraction ui;
-        ui.ChooseItem(bundle_)
+        ui.ChooseItem(bundle)
             .AnswerMessage(platform::kOKPressed)
             .OnModal("WAskVersions", [](QDialog& dialog) {
                 auto& versions = static_cast<WAskVersions&>(dialog);
@@ -225,6 +229,10 @@ TEST_F(CommandLineRelease, ABundleNotYetPatchedGetsItsFeedEntriesAndADryRunWrite
         EXPECT_TRUE(dry.out.contains("Would write " + apps_ + name)) << name;
     }
     EXPECT_TRUE(dry.out.contains("<string>https://mySite/My_App/XMy_App.xml</string>"));
+    // What only the archive will tell is said in words, in both feeds.
+    EXPECT_EQ(dry.out.count("length=\"(the archive's size)\""), 2);
+    EXPECT_TRUE(dry.out.contains("sparkle:dsaSignature=\"(its signature)\""));
+    EXPECT_FALSE(dry.out.contains("LLLLLL") || dry.out.contains("SSSSSS"));
     // The feeds' carriage returns are shown as line ends that a terminal keeps apart.
     EXPECT_FALSE(dry.out.contains('\r'));
     EXPECT_TRUE(dry.out.contains("<?xml version=\"1.0\" encoding=\"utf-8\"?> \n<rss version=\"2.0\""));
@@ -312,14 +320,14 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
         {"not prepared",
          {"release", unprepared, "--settings", settingsFile_, "--sparkle", marked.framework},
          cli::kFailure,
-         unprepared + " is not prepared for updates: its resources lack the public key dsa_pub.pem. Open it "
-                      "once with Feedsmith_II's windows."},
+         unprepared + " is not prepared for updates: its resources lack the public key dsa_pub.pem. Prepare "
+                      "it first (Feedsmith_II prepare, or once in the windows)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome outcome = RunCommandLine(c.arguments);
         EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.err, c.message + "\n");
+        EXPECT_EQ(outcome.err, "Feedsmith_II: " + c.message + "\n");
         EXPECT_TRUE(outcome.out.isEmpty());
     }
     EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
@@ -338,7 +346,7 @@ TEST_F(CommandLineRelease, AScriptWithoutAGoodSignatureIsStoodInForByTheProgramA
     };
     const Case cases[] = {
         {"the script fails", "$stderr.puts 'no key'\nexit 3\n",
-         "The signing script failed (exit status 3).\nno key\n"},
+         "Feedsmith_II: The signing script failed (exit status 3).\nFeedsmith_II: no key\n"},
         {"the script prints an empty line", "puts ''\n", ""},
         // A valid signature, but of another file with another key.
         {"a signature of something else",
@@ -349,8 +357,8 @@ TEST_F(CommandLineRelease, AScriptWithoutAGoodSignatureIsStoodInForByTheProgramA
         fixture::WriteFile(sparkle_.folder + "sign_update.rb", c.script, 0755);
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
         ASSERT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
-        EXPECT_TRUE(outcome.err.contains("Creating signature:\n" + c.said +
-                                         release::SignedInProcessText(0).trimmed() + "\n"))
+        EXPECT_TRUE(outcome.err.contains("Feedsmith_II: Signing the archive My_App_1.2.0.zip\n" + c.said +
+                                         "Feedsmith_II: " + release::SignedInProcessText(0).trimmed() + "\n"))
             << outcome.err.toStdString();
         const QString signature = SignatureIn(fixture::ReadFile(apps_ + "XMy_App.xml"));
         EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", signature,
@@ -423,7 +431,7 @@ TEST_F(CommandLineRelease, AKeyFileLargerThanAnyKeyIsNeverGivenToTheScript) {
 TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBeforeTheFeeds) {
     PrepareBundle();
     WriteSettings();
-    const QString failed = "The release is not complete; the feeds have not been written.\n";
+    const QString failed = "Feedsmith_II: The release is not complete; the feeds have not been written.\n";
     {
         SCOPED_TRACE("the private key is not the application's");
         QTemporaryDir other;
@@ -463,22 +471,333 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
     }
 }
 
+// What an archive holds: each entry's length, method, compressed size, CRC-32 and name; not its time.
+QStringList ArchiveEntries(const QString& archive) {
+    QProcess unzip;
+    unzip.start("unzip", {"-v", archive});
+    EXPECT_TRUE(unzip.waitForFinished(60000) && unzip.exitCode() == 0) << archive.toStdString();
+    static const QRegularExpression entry(
+        "^\\s*(\\d+\\s+\\S+\\s+\\d+)\\s+\\S+%\\s+\\S+\\s+\\S+\\s+([0-9a-f]{8})\\s+(.+)$");
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(unzip.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch())
+            entries << match.captured(1).simplified() + " " + match.captured(2) + " " + match.captured(3);
+    }
+    return entries;
+}
+
+TEST_F(CommandLineRelease, PrepareThenReleaseMakeWhatTheWindowsRoadMakes) {
+    WriteSettings();  // the Sparkle folder holds the scripts and no key yet
+    const QString windowsApps = root_ + "Windows/";
+    const QString windowsBundle = fixture::MakeBundle(windowsApps, spec_);
+    const QStringList where = {"--folder", "MyApp", "--settings", settingsFile_};
+
+    // The command line first: its prepare runs the key script, whose keys the windows then find.
+    const Outcome prepared = RunCommandLine(QStringList{"prepare", bundle_} + where);
+    ASSERT_EQ(prepared.status, cli::kSuccess) << prepared.err.toStdString();
+    EXPECT_TRUE(prepared.out.isEmpty());
+    EXPECT_EQ(prepared.err, "Feedsmith_II: Copied: " + bundle_ +
+                                "Contents/MacOS/Sparkle.framework/\n"
+                                "Feedsmith_II: generate_keys.rb made the key pair in the folder " +
+                                sparkle_.folder +
+                                "\n"
+                                "Feedsmith_II: Written: " +
+                                bundle_ +
+                                "Contents/Info.plist\n"
+                                "Feedsmith_II: " +
+                                bundle_ + " is ready for release.\n");
+    // Prepared again, the bundle stays as it is.
+    const QStringList preparedTree = fixture::DescribeTree(root_);
+    const Outcome again = RunCommandLine(QStringList{"prepare", bundle_} + where);
+    ASSERT_EQ(again.status, cli::kSuccess) << again.err.toStdString();
+    EXPECT_EQ(again.err, "Feedsmith_II: Unchanged: " + bundle_ +
+                             "Contents/MacOS/Sparkle.framework/\n"
+                             "Feedsmith_II: Unchanged: " +
+                             bundle_ +
+                             "Contents/Info.plist\n"
+                             "Feedsmith_II: " +
+                             bundle_ + " is ready for release.\n");
+    EXPECT_EQ(fixture::DescribeTree(root_), preparedTree);
+
+    const Outcome released =
+        RunCommandLine(QStringList{"release", bundle_} + where +
+                       QStringList{"--version-linux", "1.2.1", "--version-windows", "1.1.9"});
+    ASSERT_EQ(released.status, cli::kSuccess) << released.err.toStdString();
+    EXPECT_TRUE(released.err.startsWith("Feedsmith_II: Unchanged: " + bundle_ + "Contents/Info.plist\n"));
+
+    ReleaseInTheWindows(windowsBundle);
+
+    // The same bundle, the same files beside it, the same texts; the archives hold the same entries, and
+    // each signature verifies with the key that its application carries.
+    EXPECT_EQ(fixture::DescribeTree(bundle_), fixture::DescribeTree(windowsBundle));
+    EXPECT_TRUE(
+        fixture::ReadFile(bundle_ + "Contents/Info.plist").contains("https://mySite/MyApp/XMy_App.xml"));
+    for (const char* name : {"dsa_pub.pem", "sign_update.rb", "My_App.xml", "DescriptionMy_App.html"}) {
+        EXPECT_EQ(fixture::ReadFile(apps_ + name), fixture::ReadFile(windowsApps + name)) << name;
+    }
+    const QStringList entries = ArchiveEntries(apps_ + "My_App_1.2.0.zip");
+    EXPECT_TRUE(
+        entries.filter(QRegularExpression(" My App\\.app/Contents/MacOS/Sparkle\\.framework/Versions/A/"))
+            .size() > 0);
+    EXPECT_EQ(entries, ArchiveEntries(windowsApps + "My_App_1.2.0.zip"));
+    const QByteArray firstFeed = fixture::ReadFile(apps_ + "XMy_App.xml");
+    const QByteArray windowedFirstFeed = fixture::ReadFile(windowsApps + "XMy_App.xml");
+    const QString signature = SignatureIn(firstFeed);
+    const QString windowedSignature = SignatureIn(windowedFirstFeed);
+    ASSERT_FALSE(signature.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(firstFeed).replace(signature, "SIGNATURE"),
+              QString::fromUtf8(windowedFirstFeed).replace(windowedSignature, "SIGNATURE"));
+    EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip", signature,
+                                            bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_TRUE(expected::SignatureVerifies(windowsApps + "My_App_1.2.0.zip", windowedSignature,
+                                            windowsBundle + "Contents/Resources/dsa_pub.pem", root_));
+}
+
+TEST_F(CommandLineRelease, PrepareMakesTheKeyPairItselfOnlyWithConsent) {
+    // The key script of Sparkle 1.x, which makes no key on current OpenSSL versions.
+    sparkle_ = fixture::MakeSparkleCocoa(root_ + "Legacy/", {.legacyScripts = true});
+    WriteSettings();
+    const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
+    const QString privateKey = sparkle_.folder + "dsa_priv.pem";
+    const QString publicKey = sparkle_.folder + "dsa_pub.pem";
+
+    const Outcome refused = RunCommandLine({"prepare", bundle_, "--settings", settingsFile_});
+    EXPECT_EQ(refused.status, cli::kFailure);
+    EXPECT_TRUE(refused.err.contains(
+        "Feedsmith_II: generate_keys.rb made no key pair dsa_priv.pem and dsa_pub.pem in "
+        "the folder " +
+        sparkle_.folder + ". Its output:\n"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(
+        refused.err.endsWith("With --yes, prepare makes the key pair itself (DSA, 1024 bits); no key has "
+                             "been made.\n"));
+    EXPECT_FALSE(QFileInfo::exists(privateKey) || QFileInfo::exists(publicKey));
+    EXPECT_FALSE(QFileInfo::exists(bundle_ + "Contents/Resources/dsa_pub.pem"));
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
+
+    const Outcome consented = RunCommandLine({"prepare", bundle_, "--settings", settingsFile_, "--yes"});
+    ASSERT_EQ(consented.status, cli::kSuccess) << consented.err.toStdString();
+    EXPECT_TRUE(
+        consented.err.contains("Feedsmith_II: generate_keys.rb made no key pair: Feedsmith_II made "
+                               "dsa_priv.pem and dsa_pub.pem itself in the folder " +
+                               sparkle_.folder + ".\n"))
+        << consented.err.toStdString();
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Resources/dsa_pub.pem"), fixture::ReadFile(publicKey));
+
+    // Consent never replaces a key.
+    const QByteArray keys = fixture::ReadFile(privateKey) + fixture::ReadFile(publicKey);
+    const Outcome once = RunCommandLine({"prepare", bundle_, "--settings", settingsFile_, "--yes"});
+    EXPECT_EQ(once.status, cli::kSuccess) << once.err.toStdString();
+    EXPECT_EQ(fixture::ReadFile(privateKey) + fixture::ReadFile(publicKey), keys);
+
+    // The script of the same release signs nothing either: the release is signed in-process and verifies.
+    const Outcome released = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+    ASSERT_EQ(released.status, cli::kSuccess) << released.err.toStdString();
+    EXPECT_TRUE(expected::SignatureVerifies(apps_ + "My_App_1.2.0.zip",
+                                            SignatureIn(fixture::ReadFile(apps_ + "XMy_App.xml")),
+                                            bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+}
+
+TEST_F(CommandLineRelease, PrepareRefusesWhatWouldNotMakeAReleasableBundle) {
+    WriteSettings();
+    const QString document = fixture::MakeDocument(root_);
+    const fixture::SparkleFolder bare =
+        fixture::MakeSparkleCocoa(root_ + "Bare/", {.generateKeysScript = false});
+    const fixture::SparkleFolder half = fixture::MakeSparkleCocoa(root_ + "Half/", {.privateKey = true});
+    // Marker keys: no private key that signs.
+    const fixture::SparkleFolder markers =
+        fixture::MakeSparkleCocoa(root_ + "Markers/", {.privateKey = true, .publicKey = true});
+    // A bundle that carries the public key of another pair than the Sparkle folder's.
+    const fixture::SparkleFolder real = fixture::MakeSparkleCocoa(root_ + "Real/");
+    ASSERT_TRUE(fixture::GenerateRealKeys(real));
+    QTemporaryDir other;
+    ASSERT_TRUE(signature::Dsa().WriteKeyPair(other.path() + "/").written);
+    fixture::BundleSpec foreign = spec_;
+    foreign.name = "Foreign.app";
+    foreign.publicKey = other.path() + "/dsa_pub.pem";
+    const QString foreignBundle = fixture::MakeBundle(apps_, foreign);
+    fixture::BundleSpec hollow = spec_;
+    hollow.name = "Hollow.app";
+    hollow.withMacOSFolder = false;
+    const QString hollowBundle = fixture::MakeBundle(apps_, hollow);
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int status;
+        QString message;  // the last one
+    };
+    const QStringList settings = {"--settings", settingsFile_};
+    const Case cases[] = {
+        {"no command",
+         {"--dry-run", "--language", "en"},
+         cli::kUsage,
+         "Name a command, prepare or release (see --help)."},
+        {"an unknown command",
+         {"publish", bundle_, "--language", "en"},
+         cli::kUsage,
+         "Unknown command: publish (prepare or release; see --help)."},
+        {"no bundle",
+         {"prepare", "--language", "en"},
+         cli::kUsage,
+         "Name the application bundle to prepare (see --help)."},
+        {"an option of release",
+         {"prepare", bundle_, "--version-linux", "1.0", "--language", "en"},
+         cli::kUsage,
+         "The option --version-linux does not go with prepare (see --help)."},
+        {"consent to a release",
+         {"--yes", "release", bundle_, "--language", "en"},
+         cli::kUsage,
+         "The option --yes does not go with release (see --help)."},
+        {"Qt's own option passed over",
+         {"-platform", "offscreen", "prepare", bundle_, "--bogus"},
+         cli::kUsage,
+         "Unknown option: --bogus (see --help)."},
+        {"no such bundle", QStringList{"prepare", root_ + "Gone.app"} + settings, cli::kFailure,
+         root_ + "Gone.app does not exist."},
+        {"a document", QStringList{"prepare", document} + settings, cli::kFailure,
+         document + " is not an application..."},
+        {"no Sparkle folder", QStringList{"prepare", bundle_, "--sparkle", root_} + settings, cli::kFailure,
+         "The Sparkle.framework folder is not known: name it with --sparkle, or choose it once in the "
+         "windows."},
+        {"no folder for the framework", QStringList{"prepare", hollowBundle} + settings, cli::kFailure,
+         sparkle_.framework + " could not be copied into " + hollowBundle + "Contents/MacOS/."},
+        {"no key script", QStringList{"prepare", bundle_, "--sparkle", bare.framework} + settings,
+         cli::kFailure, "The folder " + bare.folder + " lacks generate_keys.rb or sign_update.rb."},
+        {"half a key pair", QStringList{"prepare", bundle_, "--sparkle", half.framework} + settings,
+         cli::kFailure,
+         "The key pair in the folder " + half.folder +
+             " is incomplete: dsa_priv.pem or dsa_pub.pem is missing."},
+        {"a private key that cannot sign",
+         QStringList{"prepare", bundle_, "--sparkle", markers.framework} + settings, cli::kFailure,
+         release::PrivateKeyProblemText(0, signature::PrivateKeyProblem::kUnreadable,
+                                        markers.folder + "dsa_priv.pem")},
+        {"the public key of another pair",
+         QStringList{"prepare", foreignBundle, "--sparkle", real.framework} + settings, cli::kFailure,
+         "The public key " + foreignBundle +
+             "Contents/Resources/dsa_pub.pem in the bundle does not belong to the "
+             "private key " +
+             real.folder +
+             "dsa_priv.pem: the application would refuse the releases signed with it. "
+             "Put the matching public key into the bundle, or the matching key pair into the Sparkle "
+             "folder."},
+    };
+    const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
+    const QByteArray foreignPlistBefore = fixture::ReadFile(foreignBundle + "Contents/Info.plist");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = RunCommandLine(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        if (c.status == cli::kUsage) {
+            EXPECT_EQ(outcome.err, "Feedsmith_II: " + c.message + "\n");
+        } else {
+            EXPECT_TRUE(outcome.err.endsWith("Feedsmith_II: " + c.message + "\n"))
+                << outcome.err.toStdString();
+        }
+        EXPECT_TRUE(outcome.out.isEmpty());
+    }
+    // A bundle that is not ready gets no feed address.
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
+    EXPECT_EQ(fixture::ReadFile(foreignBundle + "Contents/Info.plist"), foreignPlistBefore);
+    EXPECT_EQ(fixture::ReadFile(foreignBundle + "Contents/Resources/dsa_pub.pem"),
+              fixture::ReadFile(other.path() + "/dsa_pub.pem"));
+}
+
+TEST_F(CommandLineRelease, APrepareDryRunSaysWhatItWouldDoAndChangesNothing) {
+    WriteSettings();
+    const QStringList before = fixture::DescribeTree(root_);
+    const Outcome dry =
+        RunCommandLine({"prepare", bundle_, "--settings", settingsFile_, "--folder", "MyApp", "--dry-run"});
+    ASSERT_EQ(dry.status, cli::kSuccess) << dry.err.toStdString();
+    EXPECT_TRUE(dry.err.isEmpty()) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.startsWith("Would copy " + sparkle_.framework + " to " + bundle_ +
+                                   "Contents/MacOS/Sparkle.framework/\n"
+                                   "Would make the key pair with generate_keys.rb in the folder " +
+                                   sparkle_.folder +
+                                   "\n"
+                                   "Would write " +
+                                   apps_ +
+                                   "dsa_pub.pem\n"
+                                   "Would write " +
+                                   apps_ +
+                                   "sign_update.rb\n"
+                                   "Would write " +
+                                   bundle_ +
+                                   "Contents/Resources/dsa_pub.pem\n"
+                                   "Would write " +
+                                   bundle_ + "Contents/Info.plist\n"))
+        << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains("<string>https://mySite/MyApp/XMy_App.xml</string>"));
+    EXPECT_EQ(fixture::DescribeTree(root_), before);
+}
+
 TEST(CommandLine, HelpAndVersionAnswerWithoutARelease) {
     const Outcome version = RunCommandLine({"--version"});
     EXPECT_EQ(version.status, cli::kSuccess);
     EXPECT_EQ(version.out, "Feedsmith_II 1.0.0 (Build 1)\n");
-    const Outcome help = RunCommandLine({"--help", "--language", "de"});
-    EXPECT_EQ(help.status, cli::kSuccess);
-    EXPECT_TRUE(help.out.startsWith("Aufruf: Feedsmith_II [--help | --version]")) << help.out.toStdString();
-    EXPECT_TRUE(help.err.isEmpty());
 
-    EXPECT_TRUE(cli::WantsCommandLine({"release", "x.app"}));
-    EXPECT_TRUE(cli::WantsCommandLine({"--version"}));
-    EXPECT_TRUE(cli::WantsCommandLine({"--language", "fr", "--help"}));
-    EXPECT_TRUE(cli::WantsCommandLine({"--settings=my.txt"}));  // a release without its word: usage
-    // The windows keep Qt's own options.
-    EXPECT_FALSE(cli::WantsCommandLine({}));
-    EXPECT_FALSE(cli::WantsCommandLine({"-platform", "offscreen"}));
+    // Each language's help fits a terminal of 80 columns and names both commands, the consent, where the
+    // defaults come from and the exit statuses.
+    const QString settingsFile = QDir::toNativeSeparators(settings::DefaultFilePath());
+    const char* const usage[] = {"Usage: Feedsmith_II [BUNDLE]", "Usage : Feedsmith_II [PAQUET]",
+                                 "Aufruf: Feedsmith_II [PAKET]"};
+    const char* const statuses[] = {"0 done", "0 réussi", "0 erledigt"};
+    for (const int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        const Outcome help = RunCommandLine({"--help", "--language", QString::number(language)});
+        EXPECT_EQ(help.status, cli::kSuccess);
+        EXPECT_TRUE(help.err.isEmpty());
+        EXPECT_TRUE(help.out.startsWith(QString::fromUtf8(usage[language]))) << help.out.toStdString();
+        for (const QString& word :
+             {QStringLiteral("Feedsmith_II prepare "), QStringLiteral("Feedsmith_II release "),
+              QStringLiteral("--yes"), QStringLiteral("--dry-run"), settingsFile,
+              QString::fromUtf8(statuses[language])}) {
+            EXPECT_TRUE(help.out.contains(word)) << word.toStdString();
+        }
+        for (const QString& line : help.out.split('\n')) {
+            if (line.trimmed() != settingsFile) {
+                EXPECT_LE(line.size(), 80) << line.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(RunCommandLine({"--help", "--language", "en"})
+                    .out.endsWith("Exit status: 0 done (the bundle is ready for release, or the release is\n"
+                                  "complete), 1 failed (the message says why), 2 wrong command line.\n"));
+}
+
+TEST(CommandLine, OnlyQtsOwnOptionsAndOneItemToOpenGoToTheWindows) {
+    QTemporaryDir temporary;
+    const QString bundle = fixture::MakeBundle(temporary.path() + "/");
+    const QString bundlePath = QDir::cleanPath(bundle);  // without the trailing "/"
+    const QString relative = QDir::current().relativeFilePath(bundlePath);
+    struct Case {
+        QStringList arguments;
+        bool commandLine;
+        QString item;  // the item the windows open
+    };
+    const Case cases[] = {
+        {{}, false, {}},
+        {{"-platform", "offscreen"}, false, {}},
+        {{"--platform", "offscreen", "-style=fusion", "-reverse"}, false, {}},
+        {{bundle}, false, bundle},
+        {{"-style", "fusion", relative, "-qwindowtitle", "Mine"}, false, bundlePath},
+        {{"release", "x.app"}, true, {}},
+        {{"prepare"}, true, {}},
+        {{"--version"}, true, {}},
+        {{"--language", "fr", "--help"}, true, {}},
+        {{"--settings=my.txt"}, true, {}},  // no command: a usage fault
+        {{"--bogus"}, true, {}},
+        {{"-platform=offscreen"}, true, {}},  // not the way Qt takes it
+        {{bundle, bundle}, true, {}},
+        {{bundle, "--language", "fr"}, true, {}},
+        {{temporary.path() + "/Gone.app"}, true, {}},  // nothing to open: a mistyped command, perhaps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(cli::WantsCommandLine(c.arguments), c.commandLine);
+        EXPECT_EQ(cli::ItemToOpen(c.arguments).value_or(QString()), c.item);
+    }
 }
 
 }  // namespace

@@ -152,4 +152,15 @@ TEST(Manuals, TellWhereTheSettingsAndTheReleaseFilesGo) {
     }
 }
 
+TEST(Manuals, EachHasTheRoadFromTheCommandLine) {
+    for (int language = 0; language <= 2; ++language) {
+        const QString text = TextOf(ManualOf(language));
+        SCOPED_TRACE(TamselBasic::HelpFileName.toStdString());
+        for (const char* word : {"Feedsmith_II prepare", "Feedsmith_II release", "Feedsmith_II --help",
+                                 "--yes", "--dry-run", "--sparkle", "--settings", "--folder", "--root"}) {
+            EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
+        }
+    }
+}
+
 }  // namespace

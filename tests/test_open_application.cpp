@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/app.h"
 #include "logic/l10n/brisvane_ii_module.h"
@@ -302,6 +304,37 @@ TEST_F(OpenApplication, CancellingTheChooserLeavesTheWindowReset) {
     }
     EXPECT_TRUE(mw.PBOpenApp->isEnabled());
     EXPECT_EQ(SparkleModule::AppAbsolutePath, "/earlier/");
+}
+
+TEST_F(OpenApplication, ABundleGivenAtStartOpensOnceTheWindowShowsAfterTheSparkleFolderWithoutTheChooser) {
+    const fixture::SparkleFolder sparkle =
+        fixture::MakeSparkleCocoa(root + "Tools/", {.privateKey = true, .publicKey = true});
+    const QString bundle = fixture::MakeBundle(apps);
+    App::Instance().PrefFile = root + "settings.txt";
+    TamselBasic::SparkleFolderItemIsKnown = false;
+
+    ScriptedUserInteraction ui;
+    // As the command line gives it: an absolute path without the final "/".
+    mw.OpenOnceShown(QDir::cleanPath(bundle));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mw.gEdit, Stage::None) << "opened behind the splash";
+
+    ui.ChooseFolderAnswer(sparkle.framework)
+        .AnswerMessage(kOKPressed)
+        .OnModal("WAskVersions", [](QDialog& dialog) { static_cast<WAskVersions&>(dialog).PBOk->click(); });
+    mw.show();
+    EXPECT_TRUE(QTest::qWaitFor([&ui] { return ui.ScriptDone(); }, 10000));
+    EXPECT_EQ(ui.folderRequests.size(), 1u);
+    EXPECT_TRUE(ui.openRequests.empty());
+    EXPECT_EQ(mw.AppFolderItem, bundle);
+    EXPECT_EQ(mw.gEdit, Stage::InfoPlist);
+    EXPECT_EQ(mw.AllHints, FullReport());
+
+    // Once: shown again, the window opens nothing more (the scripted user would fail the case).
+    mw.hide();
+    mw.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.folderRequests.size(), 1u);
 }
 
 TEST_F(OpenApplication, AnItemThatIsNoApplicationStopsTheWorkflow) {

@@ -6,25 +6,48 @@
 // from the program's catalogues.
 namespace cli {
 
+// Every message on standard error starts with it.
+inline const QString kProgramName = QStringLiteral("Feedsmith_II");
+
 enum class Text {
-    Usage,
-    UnknownOption,  // %1 the option
-    MissingValue,   // %1 the option
-    ExtraArgument,  // %1 the argument
-    MissingBundle,
-    UnknownLanguage,     // %1 the value
-    UnreadableSettings,  // %1 the settings file
-    NoSuchBundle,        // %1 the bundle
-    NotPrepared,         // %1 the bundle
-    NoSparkleFolder,
-    NoSigningFiles,     // %1 the Sparkle folder
-    SigningFailed,      // %1 the exit status
-    WouldWrite,         // %1 the path
-    Written,            // %1 the path
-    Unchanged,          // %1 the path
-    ReleaseReady,       // %1 the release folder
-    ReleaseFailed,      // before any feed was written
-    ReleaseIncomplete,  // a release file could not be written
+    Usage,                 // %1 the settings file
+    UnknownOption,         // %1 the option
+    OptionOfOtherCommand,  // %1 the option, %2 the command
+    MissingValue,          // %1 the option
+    ExtraArgument,         // %1 the argument
+    UnknownCommand,        // %1 the word
+    MissingCommand,        //
+    MissingBundle,         // %1 the command
+    UnknownLanguage,       // %1 the value
+    UnreadableSettings,    // %1 the settings file
+    NoDisplay,             //
+    NoSuchBundle,          // %1 the bundle
+    NotPrepared,           // %1 the bundle
+    NoSparkleFolder,       //
+    NoSigningFiles,        // %1 the Sparkle folder
+    NoKeyScripts,          // %1 the Sparkle folder
+    KeyPairIncomplete,     // %1 the Sparkle folder, %2 and %3 the key files
+    KeyScriptMadeNoKeys,   // %1 the Sparkle folder, %2 the script's output, %3 and %4 the key files
+    KeyPairMadeInProcess,  // %1 the Sparkle folder, %2 and %3 the key files
+    KeyPairMadeByScript,   // %1 the Sparkle folder
+    FrameworkCopied,       // %1 the framework's place in the bundle
+    FrameworkNotCopied,    // %1 the framework, %2 the bundle's folder that should hold it
+    PublicKeyNotPlaced,    // %1 the key's place in the bundle
+    OtherPublicKey,        // %1 the bundle's public key, %2 the private key
+    BundleReady,           // %1 the bundle
+    SigningFailed,         // %1 the exit status
+    MakingArchive,         // %1 the archive's name
+    SigningArchive,        // %1 the archive's name
+    ArchiveSizeToCome,     // in a dry run's feeds
+    SignatureToCome,       // in a dry run's first feed
+    WouldWrite,            // %1 the path
+    WouldCopy,             // %1 the framework, %2 its place in the bundle
+    WouldRunKeyScript,     // %1 the Sparkle folder
+    Written,               // %1 the path
+    Unchanged,             // %1 the path
+    ReleaseReady,          // %1 the release folder
+    ReleaseFailed,         // before any feed was written
+    ReleaseIncomplete,     // a release file could not be written
 };
 
 // The text in the language (0 English, 1 French, 2 German; any other code gives English).

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <variant>
@@ -14,8 +13,8 @@
 #include "cli/console_interaction.h"
 #include "logic/bundle/bundle_facts.h"
 #include "logic/bundle/bundle_inspection.h"
+#include "logic/bundle/open_plan.h"
 #include "logic/bundle/sparkle_installation.h"
-#include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_messages.h"
 #include "logic/release/release_plan.h"
@@ -29,29 +28,75 @@ namespace cli {
 
 namespace {
 
-const QStringList kValueOptions = {"--folder",          "--root",    "--nickname", "--version-linux",
-                                   "--version-windows", "--sparkle", "--settings", "--language"};
+// --- Qt's own options: the windows keep them, the command line passes over them ---
+
+// Qt reads "--platform" as "-platform", and takes "=" only for the few below.
+const QStringList kQtValueOptions = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",      "qwindowgeometry",
+    "geometry", "qwindowtitle",       "title",         "qwindowicon", "icon",
+    "style",    "stylesheet",         "session",       "display",     "name",
+    "visual",   "qmljsdebugger"};
+const QStringList kQtJoinedValueOptions = {"style", "stylesheet", "session", "qmljsdebugger"};
+const QStringList kQtFlags = {"reverse", "testability", "widgetcount", "sync", "nograb", "dograb"};
+
+// How many arguments from index make one of Qt's own options; 0 when it is none.
+qsizetype QtOptionLength(const QStringList& arguments, qsizetype index) {
+    const QString& argument = arguments[index];
+    if (!argument.startsWith('-') || argument == "-" || argument == "--") return 0;
+    const QString name = argument.mid(argument.startsWith("--") ? 2 : 1);
+    // "-psn_…" is the process serial number that old macOS versions give a program started by Finder.
+    if (kQtFlags.contains(name) || name.startsWith("psn_")) return 1;
+    const qsizetype equals = name.indexOf('=');
+    if (equals > 0) return kQtJoinedValueOptions.contains(name.left(equals)) ? 1 : 0;
+    if (kQtValueOptions.contains(name)) return index + 1 < arguments.size() ? 2 : 1;
+    return 0;
+}
+
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList own;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (const qsizetype length = QtOptionLength(arguments, i)) {
+            i += length - 1;
+        } else {
+            own << arguments[i];
+        }
+    }
+    return own;
+}
+
+// --- The command line's own words ---
+
+enum class Command { kNone, kPrepare, kRelease };
+
+const QStringList kCommonValueOptions = {"--folder", "--root", "--sparkle", "--settings", "--language"};
+const QStringList kReleaseValueOptions = {"--nickname", "--version-linux", "--version-windows"};
+const QString kYes = QStringLiteral("--yes");
+
+bool IsCommand(const QString& word) { return word == "prepare" || word == "release"; }
 
 struct Options {
     bool help = false;
     bool version = false;
-    bool release = false;
     bool dryRun = false;
+    bool yes = false;
+    Command command = Command::kNone;
+    QString commandWord;
     QString bundle;
     std::map<QString, QString> values;
-    // The first fault of the command line: its text and its argument.
+    QStringList ofOneCommand;  // the options given that only one of the commands takes
+    // The first fault of the command line: its text and the arguments of the text.
     std::optional<Text> fault;
-    QString faultArgument;
+    QStringList faultArguments;
 
     std::optional<QString> Value(const QString& option) const {
         const auto found = values.find(option);
         if (found == values.end()) return std::nullopt;
         return found->second;
     }
-    void Fault(Text text, const QString& argument) {
+    void Fault(Text text, const QStringList& arguments = {}) {
         if (!fault) {
             fault = text;
-            faultArgument = argument;
+            faultArguments = arguments;
         }
     }
 };
@@ -59,6 +104,10 @@ struct Options {
 Options Parse(const QStringList& arguments) {
     Options options;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (const qsizetype qtOption = QtOptionLength(arguments, i)) {
+            i += qtOption - 1;
+            continue;
+        }
         const QString& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             options.help = true;
@@ -66,77 +115,316 @@ Options Parse(const QStringList& arguments) {
             options.version = true;
         } else if (argument == "--dry-run") {
             options.dryRun = true;
+        } else if (argument == kYes) {
+            options.yes = true;
+            options.ofOneCommand << argument;
         } else if (argument.startsWith("--")) {
             const qsizetype equals = argument.indexOf('=');
             const QString name = equals < 0 ? argument : argument.left(equals);
-            if (!kValueOptions.contains(name)) {
-                options.Fault(Text::UnknownOption, name);
-            } else if (equals >= 0) {
+            if (!kCommonValueOptions.contains(name) && !kReleaseValueOptions.contains(name)) {
+                options.Fault(Text::UnknownOption, {name});
+                continue;
+            }
+            if (kReleaseValueOptions.contains(name)) options.ofOneCommand << name;
+            if (equals >= 0) {
                 options.values[name] = argument.mid(equals + 1);
             } else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith("--")) {
                 // A value that looks like an option is the user's next option, the value forgotten;
                 // one that really starts with "--" is given as --option=value.
                 options.values[name] = arguments[++i];
             } else {
-                options.Fault(Text::MissingValue, name);
+                options.Fault(Text::MissingValue, {name});
             }
         } else if (argument.startsWith('-') && argument != "-") {
-            options.Fault(Text::UnknownOption, argument);
-        } else if (!options.release && argument == "release" && options.bundle.isEmpty()) {
-            options.release = true;
-        } else if (options.release && options.bundle.isEmpty()) {
+            options.Fault(Text::UnknownOption, {argument});
+        } else if (options.command == Command::kNone) {
+            if (IsCommand(argument)) {
+                options.command = argument == "prepare" ? Command::kPrepare : Command::kRelease;
+                options.commandWord = argument;
+            } else {
+                options.Fault(Text::UnknownCommand, {argument});
+            }
+        } else if (options.bundle.isEmpty()) {
             options.bundle = argument;
         } else {
-            options.Fault(Text::ExtraArgument, argument);
+            options.Fault(Text::ExtraArgument, {argument});
         }
     }
-    if (!options.fault && !options.help && !options.version) {
-        if (!options.release || options.bundle.isEmpty()) options.Fault(Text::MissingBundle, {});
+    if (options.fault || options.help || options.version) return options;
+    if (options.command == Command::kNone) {
+        options.Fault(Text::MissingCommand);
+        return options;
     }
+    for (const QString& option : options.ofOneCommand) {
+        const bool ofPrepare = option == kYes;
+        if (ofPrepare != (options.command == Command::kPrepare))
+            options.Fault(Text::OptionOfOtherCommand, {option, options.commandWord});
+    }
+    if (options.bundle.isEmpty()) options.Fault(Text::MissingBundle, {options.commandWord});
     return options;
 }
 
-QString SettingsFilePath(const Options& options) {
-    if (const auto path = options.Value("--settings")) return QFileInfo(*path).absoluteFilePath();
-    return settings::DefaultFilePath();
-}
+// --- The settings of the run ---
 
-settings::Overrides OverridesOf(const Options& options) {
+struct RunSettings {
+    settings::Resolved resolved;
+    QString path;             // the settings file
+    bool unreadable = false;  // a file named on the command line is missing, or the file cannot be read
+};
+
+RunSettings ReadSettings(const Options& options) {
+    RunSettings run;
+    const std::optional<QString> named = options.Value("--settings");
+    run.path = named ? QFileInfo(*named).absoluteFilePath() : settings::DefaultFilePath();
+    // A file named on the command line must be there; the user's own may not exist yet.
+    run.unreadable = named && !QFileInfo(run.path).isFile();
+    std::optional<settings::ReadValues> read;
+    if (QFileInfo::exists(run.path)) {
+        QByteArray bytes;
+        if (files::ReadWholeFile(run.path, bytes) == files::kNoError) {
+            read = settings::Parse(bytes);
+        } else {
+            run.unreadable = true;
+        }
+    }
     settings::Overrides overrides;
     overrides.root = options.Value("--root");
     overrides.nickname = options.Value("--nickname");
     overrides.sparkle = options.Value("--sparkle");
     if (const auto language = options.Value("--language"))
         overrides.language = settings::LanguageCode(*language);
-    return overrides;
+    run.resolved = settings::Resolve(read, overrides);
+    return run;
 }
 
-class Release {
+// --- Speaking to the user ---
+
+class Console {
 public:
-    Release(const Options& options, const settings::Resolved& settings, QTextStream& out, QTextStream& err)
-        : options_(options), settings_(settings), out_(out), err_(err) {}
+    Console(QTextStream& out, QTextStream& err, int language) : out_(out), err_(err), language_(language) {}
 
-    int Run();
-
-private:
-    QString T(Text text) const { return TextOf(text, settings_.language); }
+    int Language() const { return language_; }
+    QString T(Text text) const { return TextOf(text, language_); }
+    // A message on standard error, after the program's name.
+    void Say(const QString& message) { err_ << kProgramName << ": " << message << Qt::endl; }
     int Fail(const QString& message) {
         Say(message);
         return kFailure;
     }
-    void Say(const QString& message) { err_ << message << Qt::endl; }
-    // The plan of the bundle's release, or the message that refuses it.
-    std::variant<release::ReleasePlan, QString> Plan() const;
-    bool WriteText(const QString& path, const QString& content);
+    // What a dry run would do, on standard output.
+    void Would(const QString& line) { out_ << line << "\n" << Qt::flush; }
     // Shows what a dry run would write. The release texts separate their lines with carriage returns,
     // which a terminal would print over each other: shown, they end with line feeds.
-    void Show(const QString& path, const QString& content);
+    void Show(const QString& path, const QString& content) {
+        QString shown = content;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+        out_ << T(Text::WouldWrite).arg(path) << "\n" << shown << "\n" << Qt::flush;
+    }
+    bool WriteText(const QString& path, const QString& content) {
+        const int code = files::WriteFileAtomically(path, content.toUtf8());
+        if (code != files::kNoError) {
+            Say(release::FileErrorText(code, path));
+            return false;
+        }
+        Say(T(Text::Written).arg(path));
+        return true;
+    }
+
+private:
+    QTextStream& out_;
+    QTextStream& err_;
+    int language_;
+};
+
+// --- What prepare and release share ---
+
+// Why the bundle can be neither opened nor released; nothing when it can.
+std::optional<QString> RefusalOf(const bundle::BundleFacts& bundle, const QString& shownName,
+                                 const Console& console) {
+    switch (install::RefusalOf(bundle)) {
+        case install::BundleRefusal::kNone: return std::nullopt;
+        case install::BundleRefusal::kMissing: return console.T(Text::NoSuchBundle).arg(shownName);
+        case install::BundleRefusal::kProblem: return bundle.problem;
+        case install::BundleRefusal::kNotApplication: return shownName + TamselBasic::StrNotAnApp;
+    }
+    return std::nullopt;
+}
+
+release::ReleaseSettings ReleaseSettingsOf(const Options& options, const settings::Resolved& resolved,
+                                           const bundle::BundleFacts& bundle,
+                                           const signature::Scheme& scheme) {
+    release::ReleaseSettings settings;
+    settings.root = resolved.root;
+    settings.nickname = resolved.nickname;
+    settings.folderName = options.Value("--folder").value_or(bundle.prgNameSS);
+    settings.sparkleFolder = install::SparkleFolderOf(resolved.frameworkFolder);
+    settings.linuxVersion = options.Value("--version-linux");
+    settings.windowsVersion = options.Value("--version-windows");
+    settings.language = resolved.language;
+    settings.scheme = &scheme;
+    return settings;
+}
+
+// Writes the plan's Info.plist text into the bundle, or shows it in a dry run. A file that holds the text
+// already is left as it is, so that doing the same again does not touch the bundle. False when the text
+// is refused or could not be written.
+bool PutInfoPlist(const release::ReleasePlan& plan, bool dryRun, Console& console) {
+    const QString plist = plan.InfoPlistText();
+    if (!plan.InfoPlistIsSound(plist)) {
+        console.Say(bundle::SparkleEntriesMissingMessage(plan.Scheme()));
+        return false;
+    }
+    QByteArray current;
+    if (files::ReadWholeFile(plan.InfoPlistPath(), current) == files::kNoError && current == plist.toUtf8()) {
+        console.Say(console.T(Text::Unchanged).arg(plan.InfoPlistPath()));
+        return true;
+    }
+    if (dryRun) {
+        console.Show(plan.InfoPlistPath(), plist);
+        return true;
+    }
+    return console.WriteText(plan.InfoPlistPath(), plist);
+}
+
+// --- prepare: the road of "Open an application" without a window ---
+
+class Prepare {
+public:
+    Prepare(const Options& options, const settings::Resolved& settings, Console& console)
+        : options_(options), settings_(settings), console_(console) {}
+
+    int Run();
+
+private:
+    QString T(Text text) const { return console_.T(text); }
+    int DryRun(const install::OpenPlan& plan, const release::ReleasePlan& release);
+    // The framework in the bundle; false, said why, when it is not there.
+    bool CopyFramework(const install::OpenPlan& plan);
+    // The key pair in the Sparkle folder, made where missing with the consent given; false, said why, when
+    // there is none.
+    bool MakeSureOfTheKeyPair(const install::OpenPlan& plan);
+    // The public key in the bundle, checking what the private key signs; false, said why, when it does not.
+    bool PlaceTheKeys(const install::OpenPlan& plan, const release::ReleasePlan& release);
+
+    const Options& options_;
+    const settings::Resolved& settings_;
+    Console& console_;
+};
+
+int Prepare::Run() {
+    const signature::Scheme& scheme = signature::Dsa();
+    bundle::BundleFacts facts =
+        bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
+    if (const auto refusal = RefusalOf(facts, QDir::toNativeSeparators(options_.bundle), console_))
+        return console_.Fail(*refusal);
+    if (settings_.frameworkFolder.isEmpty()) return console_.Fail(T(Text::NoSparkleFolder));
+    const release::ReleaseSettings releaseSettings = ReleaseSettingsOf(options_, settings_, facts, scheme);
+    const install::OpenPlan plan(facts, settings_.frameworkFolder, scheme);
+    // The release's plan gives the Info.plist text, as the first Save writes it.
+    const release::ReleasePlan release(std::move(facts), releaseSettings);
+
+    if (options_.dryRun) return DryRun(plan, release);
+    if (!CopyFramework(plan) || !MakeSureOfTheKeyPair(plan) || !PlaceTheKeys(plan, release)) return kFailure;
+    if (!PutInfoPlist(release, false, console_)) return kFailure;
+    console_.Say(T(Text::BundleReady).arg(plan.Bundle().bundleFolder));
+    return kSuccess;
+}
+
+int Prepare::DryRun(const install::OpenPlan& plan, const release::ReleasePlan& release) {
+    if (QFileInfo::exists(plan.FrameworkInBundle())) {
+        console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
+    } else {
+        console_.Would(T(Text::WouldCopy).arg(settings_.frameworkFolder, plan.FrameworkInBundle()));
+    }
+    if (plan.KeyScriptNeeded()) console_.Would(T(Text::WouldRunKeyScript).arg(plan.SparkleFolder()));
+    for (const QString& file : plan.PlacedFiles()) {
+        if (!QFileInfo::exists(file)) console_.Would(T(Text::WouldWrite).arg(file));
+    }
+    return PutInfoPlist(release, true, console_) ? kSuccess : kFailure;
+}
+
+bool Prepare::CopyFramework(const install::OpenPlan& plan) {
+    if (plan.CopyFramework()) {
+        console_.Say(T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
+    } else if (QFileInfo(plan.FrameworkInBundle()).isDir()) {
+        console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
+    } else {
+        console_.Say(T(Text::FrameworkNotCopied)
+                         .arg(settings_.frameworkFolder, plan.Bundle().bundleFolder + "Contents/MacOS/"));
+        return false;
+    }
+    return true;
+}
+
+bool Prepare::MakeSureOfTheKeyPair(const install::OpenPlan& plan) {
+    const QString folder = plan.SparkleFolder();
+    const QString privateKey = plan.Scheme().PrivateKeyFileName();
+    const QString publicKey = plan.Scheme().PublicKeyFileName();
+    const bool scriptRuns = plan.KeyScriptNeeded();
+    const install::KeyPairCheck keys = plan.EnsureKeyPair([](const QString& command) -> install::CommandRun {
+        const platform::ShellResult run =
+            platform::SystemShell().RunWithin(command, install::kScriptTimeLimit);
+        return {run.exitStatus, QString::fromUtf8(run.standardOutput + run.standardError)};
+    });
+    switch (keys.state) {
+        case install::KeyPairState::kReady:
+            if (scriptRuns) console_.Say(T(Text::KeyPairMadeByScript).arg(folder));
+            return true;
+        case install::KeyPairState::kScriptsMissing:
+            console_.Say(T(Text::NoKeyScripts).arg(folder));
+            return false;
+        case install::KeyPairState::kKeysMissing:
+            console_.Say(T(Text::KeyPairIncomplete).arg(folder, privateKey, publicKey));
+            return false;
+        case install::KeyPairState::kScriptMadeNoKeys: break;
+    }
+    // Where the windows ask, the command line has its answer in advance, or stops.
+    if (!options_.yes) {
+        console_.Say(
+            T(Text::KeyScriptMadeNoKeys).arg(folder, keys.scriptOutput.trimmed(), privateKey, publicKey));
+        return false;
+    }
+    const signature::KeyPairWriting writing = plan.MakeKeyPair();
+    if (!writing.written) {
+        console_.Say(release::KeyPairNotWrittenText(console_.Language(), writing.failedFile, writing.reason));
+        return false;
+    }
+    console_.Say(T(Text::KeyPairMadeInProcess).arg(folder, privateKey, publicKey));
+    return true;
+}
+
+bool Prepare::PlaceTheKeys(const install::OpenPlan& plan, const release::ReleasePlan& release) {
+    plan.PlaceKeys();
+    const install::BundleKeyCheck key = plan.CheckBundleKey();
+    if (!key.inBundle) {
+        console_.Say(T(Text::PublicKeyNotPlaced).arg(release.PublicKeyPath()));
+    } else if (key.privateKeyProblem != signature::PrivateKeyProblem::kNone) {
+        console_.Say(release::PrivateKeyProblemText(console_.Language(), key.privateKeyProblem,
+                                                    release.PrivateKeyPath()));
+    } else if (!key.matches) {
+        console_.Say(T(Text::OtherPublicKey).arg(release.PublicKeyPath(), release.PrivateKeyPath()));
+    }
+    return key.matches;
+}
+
+// --- release: the four Saves of the windows ---
+
+class Release {
+public:
+    Release(const Options& options, const settings::Resolved& settings, Console& console)
+        : options_(options), settings_(settings), console_(console) {}
+
+    int Run();
+
+private:
+    QString T(Text text) const { return console_.T(text); }
+    // The plan of the bundle's release, or the message that refuses it.
+    std::variant<release::ReleasePlan, QString> Plan() const;
     std::optional<QString> RunSigningScript(const QString& command);
 
     const Options& options_;
     const settings::Resolved& settings_;
-    QTextStream& out_;
-    QTextStream& err_;
+    Console& console_;
 };
 
 std::variant<release::ReleasePlan, QString> Release::Plan() const {
@@ -144,20 +432,10 @@ std::variant<release::ReleasePlan, QString> Release::Plan() const {
     bundle::BundleFacts bundle =
         bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
     const QString shownName = QDir::toNativeSeparators(options_.bundle);
-    if (!bundle.exists) return T(Text::NoSuchBundle).arg(shownName);
-    if (!bundle.problem.isEmpty()) return bundle.problem;
-    if (!bundle.IsReleasable()) return shownName + TamselBasic::StrNotAnApp;
+    if (const auto refusal = RefusalOf(bundle, shownName, console_)) return *refusal;
     if (settings_.frameworkFolder.isEmpty()) return T(Text::NoSparkleFolder);
 
-    release::ReleaseSettings settings;
-    settings.root = settings_.root;
-    settings.nickname = settings_.nickname;
-    settings.folderName = options_.Value("--folder").value_or(bundle.prgNameSS);
-    settings.sparkleFolder = install::SparkleFolderOf(settings_.frameworkFolder);
-    settings.linuxVersion = options_.Value("--version-linux");
-    settings.windowsVersion = options_.Value("--version-windows");
-    settings.language = settings_.language;
-    settings.scheme = &scheme;
+    const release::ReleaseSettings settings = ReleaseSettingsOf(options_, settings_, bundle, scheme);
     release::ReleasePlan plan(std::move(bundle), settings);
     if (!QFileInfo(plan.SigningScriptPath()).isFile() || !QFileInfo(plan.PrivateKeyPath()).isFile())
         return T(Text::NoSigningFiles).arg(settings.sparkleFolder);
@@ -165,122 +443,93 @@ std::variant<release::ReleasePlan, QString> Release::Plan() const {
     return plan;
 }
 
-bool Release::WriteText(const QString& path, const QString& content) {
-    const int code = files::WriteFileAtomically(path, content.toUtf8());
-    if (code != files::kNoError) {
-        Say(release::FileErrorText(code, path));
-        return false;
-    }
-    Say(T(Text::Written).arg(path));
-    return true;
-}
-
-void Release::Show(const QString& path, const QString& content) {
-    QString shown = content;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    out_ << T(Text::WouldWrite).arg(path) << "\n" << shown << "\n" << Qt::flush;
-}
-
 std::optional<QString> Release::RunSigningScript(const QString& command) {
     const platform::ShellResult run = platform::SystemShell().RunWithin(command, install::kScriptTimeLimit);
     if (run.exitStatus == 0) return QString::fromUtf8(run.standardOutput);
-    Say(T(Text::SigningFailed).arg(run.exitStatus));
-    if (run.timedOut) Say(release::ScriptTimedOutText());
+    console_.Say(T(Text::SigningFailed).arg(run.exitStatus));
+    if (run.timedOut) console_.Say(release::ScriptTimedOutText());
     const QString detail = QString::fromUtf8(run.standardError).trimmed();
-    if (!detail.isEmpty()) Say(detail);
+    if (!detail.isEmpty()) console_.Say(detail);
     return std::nullopt;
 }
 
 int Release::Run() {
     auto planned = Plan();
-    if (const QString* refusal = std::get_if<QString>(&planned)) return Fail(*refusal);
+    if (const QString* refusal = std::get_if<QString>(&planned)) return console_.Fail(*refusal);
     const release::ReleasePlan& plan = std::get<release::ReleasePlan>(planned);
 
-    // The Info.plist goes first: the archive holds the bundle as it is released. An unchanged file is left
-    // as it is, so that a release made again does not touch the bundle.
-    const QString plist = plan.InfoPlistText();
-    if (!plan.InfoPlistIsSound(plist)) {
-        Say(bundle::SparkleEntriesMissingMessage(plan.Scheme()));
-        return Fail(T(Text::ReleaseFailed));
-    }
-    QByteArray current;
-    const bool unchanged =
-        files::ReadWholeFile(plan.InfoPlistPath(), current) == files::kNoError && current == plist.toUtf8();
-    if (unchanged) Say(T(Text::Unchanged).arg(plan.InfoPlistPath()));
-
+    // The Info.plist goes first: the archive holds the bundle as it is released.
+    if (!PutInfoPlist(plan, options_.dryRun, console_)) return console_.Fail(T(Text::ReleaseFailed));
     if (options_.dryRun) {
-        // Length and signature exist only once the archive is made: their tokens stay in the feeds.
-        if (!unchanged) Show(plan.InfoPlistPath(), plist);
-        out_ << T(Text::WouldWrite).arg(plan.ArchivePath()) << "\n\n";
-        Show(plan.FirstFeedPath(), plan.FirstFeed(QStringLiteral("LLLLLL"), QStringLiteral("SSSSSS")));
-        Show(plan.SecondFeedPath(), plan.SecondFeed(QStringLiteral("LLLLLL")));
-        Show(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions()));
+        const QString length = T(Text::ArchiveSizeToCome);
+        console_.Would(T(Text::WouldWrite).arg(plan.ArchivePath()) + "\n");
+        console_.Show(plan.FirstFeedPath(), plan.FirstFeed(length, T(Text::SignatureToCome)));
+        console_.Show(plan.SecondFeedPath(), plan.SecondFeed(length));
+        console_.Show(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions()));
         return kSuccess;
     }
-    if (!unchanged && !WriteText(plan.InfoPlistPath(), plist)) return Fail(T(Text::ReleaseFailed));
 
     // The Sparkle folder's signing script and the public key beside the bundle, as the windows leave them.
     install::PlaceReleaseFiles(plan.Settings().sparkleFolder, plan.Bundle().releaseFolder, plan.Scheme());
 
-    Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateFile) +
-        QFileInfo(plan.ArchivePath()).fileName());
+    const QString archiveName = QFileInfo(plan.ArchivePath()).fileName();
+    console_.Say(T(Text::MakingArchive).arg(archiveName));
     const release::ArchiveOutcome archive = plan.MakeArchive();
     for (const QString& list : {release::SkippedItemsText(archive), release::RawNamesText(archive)}) {
-        if (!list.isEmpty()) Say(list);
+        if (!list.isEmpty()) console_.Say(list);
     }
     if (archive.length.isEmpty()) {
-        Say(release::ArchiveFailedText(archive));
-        return Fail(T(Text::ReleaseFailed));
+        console_.Say(release::ArchiveFailedText(archive));
+        return console_.Fail(T(Text::ReleaseFailed));
     }
 
-    Say(Brisvane_II_Module::HintText(Brisvane_II_Module::Hint::CreateSignature).trimmed());
+    console_.Say(T(Text::SigningArchive).arg(archiveName));
     const release::SigningOutcome signing =
         plan.SignArchive([this](const QString& command) { return RunSigningScript(command); });
     if (signing.signedInProcess)
-        Say(release::SignedInProcessText(settings_.language, plan.Scheme()).trimmed());
+        console_.Say(release::SignedInProcessText(settings_.language, plan.Scheme()).trimmed());
     if (!signing.verified) {
-        Say(release::SigningFailedText(signing, plan));
-        return Fail(T(Text::ReleaseFailed));
+        console_.Say(release::SigningFailedText(signing, plan));
+        return console_.Fail(T(Text::ReleaseFailed));
     }
 
-    bool written = WriteText(plan.FirstFeedPath(), plan.FirstFeed(archive.length, signing.signature));
-    written = WriteText(plan.SecondFeedPath(), plan.SecondFeed(archive.length)) && written;
-    written = WriteText(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions())) && written;
-    if (!written) return Fail(T(Text::ReleaseIncomplete));
-    Say(T(Text::ReleaseReady).arg(plan.Bundle().releaseFolder));
+    bool written =
+        console_.WriteText(plan.FirstFeedPath(), plan.FirstFeed(archive.length, signing.signature));
+    written = console_.WriteText(plan.SecondFeedPath(), plan.SecondFeed(archive.length)) && written;
+    written = console_.WriteText(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions())) && written;
+    if (!written) return console_.Fail(T(Text::ReleaseIncomplete));
+    console_.Say(T(Text::ReleaseReady).arg(plan.Bundle().releaseFolder));
     return kSuccess;
+}
+
+// The item a desktop hands the program: the only argument of its own, when it is there.
+std::optional<QString> SingleItem(const QStringList& arguments) {
+    const QStringList own = WithoutQtOptions(arguments);
+    if (own.size() != 1) return std::nullopt;
+    const QString& item = own.front();
+    if (item.startsWith('-') || IsCommand(item) || !QFileInfo::exists(item)) return std::nullopt;
+    return QFileInfo(item).absoluteFilePath();
 }
 
 }  // namespace
 
 bool WantsCommandLine(const QStringList& arguments) {
-    // Any word of the command line's own, wherever it stands ("--language fr --help"); Qt's options for
-    // the windows ("-platform offscreen") are none of them.
-    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
-        const QString name = argument.section('=', 0, 0);
-        return argument == "release" || argument == "--help" || argument == "-h" || argument == "--version" ||
-               argument == "--dry-run" || kValueOptions.contains(name);
-    });
+    return !WithoutQtOptions(arguments).isEmpty() && !SingleItem(arguments);
+}
+
+std::optional<QString> ItemToOpen(const QStringList& arguments) { return SingleItem(arguments); }
+
+QString NoDisplayMessage(const QStringList& arguments) {
+    const int language = ReadSettings(Parse(arguments)).resolved.language;
+    return kProgramName + ": " + TextOf(Text::NoDisplay, language);
 }
 
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const Options options = Parse(arguments);
-
-    std::optional<settings::ReadValues> read;
-    const QString settingsPath = SettingsFilePath(options);
-    // A file named on the command line must be there; the user's own may not exist yet.
-    bool settingsUnreadable = options.Value("--settings") && !QFileInfo(settingsPath).isFile();
-    if (QFileInfo::exists(settingsPath)) {
-        QByteArray bytes;
-        if (files::ReadWholeFile(settingsPath, bytes) == files::kNoError) {
-            read = settings::Parse(bytes);
-        } else {
-            settingsUnreadable = true;
-        }
-    }
-    const settings::Resolved resolved = settings::Resolve(read, OverridesOf(options));
-    const int language = resolved.language;
+    const RunSettings run = ReadSettings(options);
+    const int language = run.resolved.language;
     TamselBasic::ApplyLanguage(language);
+    Console console(out, err, language);
 
     if (options.version) {
         out << QStringLiteral("Feedsmith_II %1.%2.%3 (Build %4)")
@@ -292,28 +541,30 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return kSuccess;
     }
     if (options.help) {
-        out << TextOf(Text::Usage, language) << Qt::flush;
+        out << TextOf(Text::Usage, language).arg(QDir::toNativeSeparators(run.path)) << Qt::flush;
         return kSuccess;
     }
     if (options.fault) {
+        // One pass over the text: a "%" in an argument stays as it is.
         const QString message = TextOf(*options.fault, language);
-        err << (message.contains("%1") ? message.arg(options.faultArgument) : message) << Qt::endl;
+        const QStringList& faulty = options.faultArguments;
+        console.Say(faulty.size() == 2   ? message.arg(faulty[0], faulty[1])
+                    : faulty.size() == 1 ? message.arg(faulty[0])
+                                         : message);
         return kUsage;
     }
     if (const auto named = options.Value("--language"); named && !settings::LanguageCode(*named)) {
-        err << TextOf(Text::UnknownLanguage, language).arg(*named) << Qt::endl;
+        console.Say(TextOf(Text::UnknownLanguage, language).arg(*named));
         return kUsage;
     }
-    if (const QString note = settings::RootNote(resolved); !note.isEmpty()) err << note << Qt::endl;
-    if (resolved.rootRefused) return kUsage;
-    if (settingsUnreadable) {
-        err << TextOf(Text::UnreadableSettings, language).arg(settingsPath) << Qt::endl;
-        return kFailure;
-    }
+    if (const QString note = settings::RootNote(run.resolved); !note.isEmpty()) console.Say(note);
+    if (run.resolved.rootRefused) return kUsage;
+    if (run.unreadable) return console.Fail(TextOf(Text::UnreadableSettings, language).arg(run.path));
 
-    ConsoleInteraction console(err);
-    const platform::UserInteractionScope answeredByTheConsole(console);
-    return Release(options, resolved, out, err).Run();
+    ConsoleInteraction answers(err);
+    const platform::UserInteractionScope answeredByTheConsole(answers);
+    if (options.command == Command::kPrepare) return Prepare(options, run.resolved, console).Run();
+    return Release(options, run.resolved, console).Run();
 }
 
 }  // namespace cli

@@ -2,18 +2,19 @@
 
 #include <QTextStream>
 
+#include "cli/cli_texts.h"
 #include "platform/user_interaction.h"
 
 namespace cli {
 
-// The user seam without a user: messages go to the error stream and are answered with OK, choosers
-// answer "cancelled", and progress is not shown.
+// The user seam without a user: messages go to the error stream after the program's name and are
+// answered with OK, choosers answer "cancelled", and progress is not shown.
 class ConsoleInteraction final : public platform::UserInteraction {
 public:
     explicit ConsoleInteraction(QTextStream& err) : err_(err) {}
 
     int ShowMessage(const platform::MessageBoxRequest& request) override {
-        err_ << request.text << Qt::endl;
+        err_ << kProgramName << ": " << request.text << Qt::endl;
         return platform::kOKPressed;
     }
     QString ChooseItemToOpen(const platform::OpenItemRequest&) override { return {}; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "logic/bundle/bundle_facts.h"
 #include "logic/bundle/sparkle_installation.h"
@@ -18,6 +19,18 @@ enum class BundleRefusal {
     kMissing,         // nothing at the bundle's path
     kProblem,         // the bundle's problem text says why (an Info.plist refused, an unusable name)
     kNotApplication,  // no readable dictionary, or one that does not say "APPL"
+};
+
+// The refusal of a bundle from what it says of itself; the release refuses the same bundles.
+BundleRefusal RefusalOf(const bundle::BundleFacts& bundle);
+
+// Whether the public key in the bundle's resources checks what the Sparkle folder's private key signs, as
+// every release of the bundle needs.
+struct BundleKeyCheck {
+    bool inBundle = false;  // the bundle's resources hold a public key
+    // Set when the private key cannot sign; the keys are then not compared.
+    signature::PrivateKeyProblem privateKeyProblem = signature::PrivateKeyProblem::kNone;
+    bool matches = false;
 };
 
 class OpenPlan {
@@ -41,6 +54,17 @@ public:
     // The public key and the signing script beside the bundle, then the public key into its resources;
     // false when there is no public key beside the bundle to put in.
     bool PlaceKeys() const;
+
+    // --- What the steps would do, for a front end that says so before or instead of taking them ---
+    // Where CopyFramework puts the framework.
+    QString FrameworkInBundle() const;
+    // EnsureKeyPair runs the key script: the Sparkle folder holds neither key.
+    bool KeyScriptNeeded() const;
+    // What PlaceKeys writes: the public key and the signing script beside the bundle, the public key in its
+    // resources (a public key already there is kept).
+    QStringList PlacedFiles() const;
+    // After the steps: whether a release of the bundle will be signed with a key that it accepts.
+    BundleKeyCheck CheckBundleKey() const;
 
 private:
     bundle::BundleFacts bundle_;

@@ -97,7 +97,11 @@ public:
     void CheckSparkleFolderPath();
 
     // --- Handlers ---
-    void PBOpenApp_Action();
+    // "Open an application"; with a bundle given, that one is opened and the chooser is not shown.
+    void PBOpenApp_Action(const QString& givenBundle = {});
+    // Opens the bundle as "Open an application" does once the window shows, as it does after the splash;
+    // at once when it is visible already.
+    void OpenOnceShown(const QString& bundle);
     void EFFolderName_TextChange();
     void PBChangeMainUrl_Action();
     void PBUpdate_Action();
@@ -109,6 +113,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -117,6 +122,8 @@ private:
     void ApplyCaptions();
     // Puts the key files beside the bundle and the public key into it.
     void AddPubKey(const install::OpenPlan& plan);
+    // Opens the bundle given at start, once the events of the moment are handled.
+    void OpenGivenBundle();
     // Shows the message of a situation the workflow cannot go on from, and quits the program.
     void StopProgram(const QString& message);
     // The placeholder values of the release texts that come from the addresses.
@@ -125,4 +132,5 @@ private:
     void GenerateReleaseText();
 
     QWidget* content_ = nullptr;
+    QString bundleToOpen_;  // given at start, opened once the window shows
 };

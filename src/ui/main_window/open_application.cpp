@@ -2,6 +2,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 #include "logic/bundle/bundle_inspection.h"
 #include "logic/bundle/open_plan.h"
@@ -42,7 +45,23 @@ bool MakeKeyPairOnConsent(const install::OpenPlan& plan, const QString& scriptOu
 
 }  // namespace
 
-void MW::PBOpenApp_Action() {
+void MW::OpenOnceShown(const QString& bundle) {
+    bundleToOpen_ = bundle;
+    if (isVisible()) OpenGivenBundle();
+}
+
+void MW::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!bundleToOpen_.isEmpty()) OpenGivenBundle();
+}
+
+void MW::OpenGivenBundle() {
+    // After the event: the road shows its own dialogs over a window that is on the screen.
+    QTimer::singleShot(0, this,
+                       [this, bundle = std::exchange(bundleToOpen_, {})] { PBOpenApp_Action(bundle); });
+}
+
+void MW::PBOpenApp_Action(const QString& givenBundle) {
     using Brisvane_II_Module::StrDone;
 
     AllHints.clear();
@@ -60,7 +79,9 @@ void MW::PBOpenApp_Action() {
     EFFolderName->setEnabled(false);
     gEdit = Stage::InfoPlist;
 
-    AppFolderItem = platform::UI().ChooseItemToOpen({PBOpenApp->text(), install::DocumentsFolder()});
+    AppFolderItem = givenBundle.isEmpty()
+                        ? platform::UI().ChooseItemToOpen({PBOpenApp->text(), install::DocumentsFolder()})
+                        : givenBundle;
     if (AppFolderItem.isEmpty()) return;
     if (!AppFolderItem.endsWith('/') && QFileInfo(AppFolderItem).isDir()) AppFolderItem += '/';
 
