@@ -221,7 +221,8 @@ TEST_F(CommandLineRelease, ABundleNotYetPatchedGetsItsFeedEntriesAndADryRunWrite
     const Outcome dry = RunCommandLine(
         {"release", bundle_, "--settings", settingsFile_, "--dry-run", "--root", "https://mySite"});
     ASSERT_EQ(dry.status, cli::kSuccess) << dry.err.toStdString();
-    EXPECT_TRUE(dry.err.startsWith(settings::RootChangedText(0, "https://mySite", "mySite/") + "\n"))
+    EXPECT_TRUE(dry.err.startsWith(
+        "Feedsmith_II: " + settings::RootChangedText(0, "https://mySite", "mySite/") + "\n"))
         << dry.err.toStdString();
     EXPECT_TRUE(dry.out.contains("<h3>Source of the update: Actual site</h3>"));
     for (const char* name : {"My App.app/Contents/Info.plist", "My_App_1.2.0.zip", "XMy_App.xml",

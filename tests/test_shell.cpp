@@ -1,8 +1,10 @@
 // The shell seam's own shell: a command that outlives its time is stopped with all it started.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/shell.h"
 
@@ -13,7 +15,7 @@ TEST(ProcessShell, ACommandPastItsTimeIsStoppedWithEverythingItStarted) {
     const QString pidFile = work.filePath("pid");
     const platform::ShellResult result = platform::SystemShell().RunWithin(
         "sleep 600 & echo $! > " + platform::ShellPath(pidFile) + "; echo started; wait",
-        std::chrono::milliseconds(300));
+        std::chrono::seconds(3));
 
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.exitStatus, platform::kTimedOutStatus);
@@ -22,12 +24,17 @@ TEST(ProcessShell, ACommandPastItsTimeIsStoppedWithEverythingItStarted) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const pid_t sleeper = file.readAll().trimmed().toInt();
     ASSERT_GT(sleeper, 0);
-    // Gone, or dead and not yet reaped by whoever inherited it.
-    QFile status(QStringLiteral("/proc/%1/stat").arg(sleeper));
-    if (status.open(QIODevice::ReadOnly)) {
-        EXPECT_EQ(QString::fromLatin1(status.readAll()).section(' ', 2, 2), "Z")
-            << "the command's own child is stopped too";
-    }
+    // Gone, or dead and not yet reaped by whoever inherited it; a killed process may take a moment to be
+    // either.
+    const auto state = [sleeper] {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(sleeper));
+        return status.open(QIODevice::ReadOnly) ? QString::fromLatin1(status.readAll()).section(' ', 2, 2)
+                                                : QStringLiteral("gone");
+    };
+    QDeadlineTimer patience(10000);
+    while ((state() != "Z" && state() != "gone") && !patience.hasExpired()) QThread::msleep(10);
+    EXPECT_TRUE(state() == "Z" || state() == "gone")
+        << "the command's own child is stopped too: " << state().toStdString();
 }
 
 TEST(ProcessShell, ACommandWithinItsTimeEndsAsItWould) {
