@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -65,6 +66,12 @@ QString App::ResourcesFolder() {
     QDir contents(QCoreApplication::applicationDirPath());
     if (!contents.cdUp()) return {};
     return contents.absolutePath() + "/Resources/";
+}
+
+QIcon App::WindowIcon(const QString& resourcesFolder) {
+    const QString logo = resourcesFolder + QStringLiteral("AppIcon.png");
+    if (!resourcesFolder.isEmpty() && QFile::exists(logo)) return QIcon(logo);
+    return QIcon::fromTheme(QString::fromLatin1(BuildVersion::kDesktopFileName));
 }
 
 void App::Event_Open() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
@@ -124,6 +125,9 @@ public:
 
     // The program's resources folder ("Contents/Resources/" two levels above the executable).
     static QString ResourcesFolder();
+    // The icon of the program's windows: the logo of the resources folder given, otherwise the desktop
+    // theme's icon of the program.
+    static QIcon WindowIcon(const QString& resourcesFolder);
 
 private:
     App() = default;
