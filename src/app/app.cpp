@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,14 @@ QPoint App::CentredPosition(const QRect& availableArea, const QSize& windowSize)
 
 int App::InfoWindowLeft(int mainWindowLeft, int infoWindowWidth) {
     return mainWindowLeft - infoWindowWidth - 5;
+}
+
+QPoint App::KeptInside(const QRect& area, const QPoint& topLeft, const QSize& windowSize) {
+    const int x =
+        std::max(area.left(), std::min(topLeft.x(), area.left() + area.width() - windowSize.width()));
+    const int y =
+        std::max(area.top(), std::min(topLeft.y(), area.top() + area.height() - windowSize.height()));
+    return {x, y};
 }
 
 QRect App::BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize) {
@@ -149,7 +159,12 @@ void App::Event_Open() {
     mw.STURLPath->setText(address + "Program_X.X.X.zip");
 
     WInfos& infos = WInfos::Instance();
-    infos.move(InfoWindowLeft(mw.x(), infos.width()), mw.y());
+    QPoint infosPlace(InfoWindowLeft(mw.x(), infos.width()), mw.y());
+    // Left of the main window as far as the screen allows: on a small screen it would start off its edge.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        infosPlace = KeptInside(screen->availableGeometry(), infosPlace, infos.frameGeometry().size());
+    }
+    infos.move(infosPlace);
     infos.show();
 
     mw.StartReport();
