@@ -275,7 +275,9 @@ void App::GetNetworkInterface() {
         const std::optional<platform::NetworkInterfaceEntry> entry = network.Interface(i);
         if (!entry) break;  // an error ends the scan with the placeholders
         IPAdress = entry->ipAddress;
-        if (IPAdress == noAddress) {
+        // Loopback says nothing of the machine on the network, and an interface that is down no longer
+        // has the address it lists: on Linux both come first.
+        if (IPAdress == noAddress || entry->loopback || !entry->up) {
             IPAdress = QStringLiteral("?.?.?.?");
             network.LetPendingWorkRun();
             continue;
