@@ -42,6 +42,9 @@ TEST(StartUp, TheInformationWindowSitsFivePixelsLeftOfTheMainWindow) {
 TEST(StartUp, AWindowIsKeptInsideTheScreenAreaMovedTheLeast) {
     const QRect area(0, 27, 1366, 741);  // 1366 x 768 under a top panel
     const QSize size(384, 446);
+    const auto kept = [&area](QPoint wanted, QSize windowSize) {
+        return App::KeptInside(area, QRect(wanted, windowSize));
+    };
     const struct {
         QPoint wanted;
         QPoint kept;
@@ -54,10 +57,11 @@ TEST(StartUp, AWindowIsKeptInsideTheScreenAreaMovedTheLeast) {
         {{-50, 700}, {0, 322}},     // off two edges
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(App::KeptInside(area, c.wanted, size), c.kept) << c.wanted.x() << ", " << c.wanted.y();
+        EXPECT_EQ(kept(c.wanted, size), QRect(c.kept, size)) << c.wanted.x() << ", " << c.wanted.y();
     }
-    // Larger than the area: its top left corner stays inside.
-    EXPECT_EQ(App::KeptInside(area, {-40, -40}, QSize(1500, 900)), QPoint(0, 27));
+    // Larger than the area (a large scale factor): as large as the area, and inside it.
+    EXPECT_EQ(kept({-40, -40}, QSize(768, 892)), QRect(0, 27, 768, 741));
+    EXPECT_EQ(kept({900, 100}, QSize(1500, 300)), QRect(0, 100, 1366, 300));
 }
 
 TEST(StartUp, OpensTheWindowsAndCreatesTheSettingsFolder) {

@@ -51,12 +51,11 @@ int App::InfoWindowLeft(int mainWindowLeft, int infoWindowWidth) {
     return mainWindowLeft - infoWindowWidth - 5;
 }
 
-QPoint App::KeptInside(const QRect& area, const QPoint& topLeft, const QSize& windowSize) {
-    const int x =
-        std::max(area.left(), std::min(topLeft.x(), area.left() + area.width() - windowSize.width()));
-    const int y =
-        std::max(area.top(), std::min(topLeft.y(), area.top() + area.height() - windowSize.height()));
-    return {x, y};
+QRect App::KeptInside(const QRect& area, const QRect& window) {
+    const QSize size = window.size().boundedTo(area.size());
+    const int x = std::max(area.left(), std::min(window.x(), area.left() + area.width() - size.width()));
+    const int y = std::max(area.top(), std::min(window.y(), area.top() + area.height() - size.height()));
+    return {QPoint(x, y), size};
 }
 
 QRect App::BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize) {
@@ -159,12 +158,13 @@ void App::Event_Open() {
     mw.STURLPath->setText(address + "Program_X.X.X.zip");
 
     WInfos& infos = WInfos::Instance();
-    QPoint infosPlace(InfoWindowLeft(mw.x(), infos.width()), mw.y());
+    QRect infosPlace(QPoint(InfoWindowLeft(mw.x(), infos.width()), mw.y()), infos.size());
     // Left of the main window as far as the screen allows: on a small screen it would start off its edge.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        infosPlace = KeptInside(screen->availableGeometry(), infosPlace, infos.frameGeometry().size());
+        infosPlace = KeptInside(screen->availableGeometry(), infosPlace);
     }
-    infos.move(infosPlace);
+    infos.resize(infosPlace.size());
+    infos.move(infosPlace.topLeft());
     infos.show();
 
     mw.StartReport();

@@ -73,9 +73,9 @@ public:
     static QPoint CentredPosition(const QRect& availableArea, const QSize& windowSize);
     // The information window's left edge: 5 pixels left of the main window, possibly off screen.
     static int InfoWindowLeft(int mainWindowLeft, int infoWindowWidth);
-    // Where a window of the given size wanted at topLeft goes to lie inside the area, moved the least; a
-    // window larger than the area keeps its top left corner inside it.
-    static QPoint KeptInside(const QRect& area, const QPoint& topLeft, const QSize& windowSize);
+    // The window wanted at the given place, made no larger than the area and moved the least to lie
+    // inside it.
+    static QRect KeptInside(const QRect& area, const QRect& window);
     // The part of a picture that covers a window of the given size: the picture's proportions kept,
     // the visible part centred, cropped on the side where the picture is relatively longer.
     static QRect BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize);
