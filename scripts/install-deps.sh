@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-translations-l10n  # Qt's own texts (buttons, choosers, menus) in French and German
     libplist-dev libarchive-dev libssl-dev openssl libdeflate-dev zlib1g-dev
     libgtest-dev libgmock-dev
     libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de

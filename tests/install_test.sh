@@ -16,6 +16,7 @@ for file in \
     "$bundle/Contents/MacOS/Feedsmith_II" "$bundle/Contents/Info.plist" \
     "$bundle/Contents/MacOS/Sparkle.framework/Sparkle" \
     "$bundle/Contents/Resources/A Dog.jpg" "$bundle/Contents/Resources/Icon128.jpg" \
+    "$bundle/Contents/Resources/AppIcon.png" \
     "$bundle/Contents/Resources/Documentation Mac/MacHelpFeedsmith_IIEnglish.pdf" \
     "$prefix/share/applications/$app_id.desktop" "$prefix/share/metainfo/$app_id.metainfo.xml" \
     "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" \

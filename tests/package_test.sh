@@ -17,7 +17,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 depends="$(dpkg-deb -f "$package" Depends)"
-for needed in libqt6widgets6 libplist3 libssl3 libdeflate0 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libplist3 libssl3 libdeflate0 qt6-qpa-plugins qt6-translations-l10n; do
     [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 apt-get install --simulate "$package" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt cannot install it"; }

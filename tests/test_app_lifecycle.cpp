@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextEdit>
 
@@ -34,7 +36,32 @@ TEST(StartUp, CentresTheMainWindowTwentyPixelsBelowTheMiddle) {
 
 TEST(StartUp, TheInformationWindowSitsFivePixelsLeftOfTheMainWindow) {
     EXPECT_EQ(App::InfoWindowLeft(500, 384), 111);
-    EXPECT_EQ(App::InfoWindowLeft(100, 384), -289);  // no room: partly off screen
+    EXPECT_EQ(App::InfoWindowLeft(100, 384), -289);  // no room: the start-up keeps it on the screen
+}
+
+TEST(StartUp, AWindowIsKeptInsideTheScreenAreaMovedTheLeast) {
+    const QRect area(0, 27, 1366, 741);  // 1366 x 768 under a top panel
+    const QSize size(384, 446);
+    const auto kept = [&area](QPoint wanted, QSize windowSize) {
+        return App::KeptInside(area, QRect(wanted, windowSize));
+    };
+    const struct {
+        QPoint wanted;
+        QPoint kept;
+    } cases[] = {
+        {{100, 200}, {100, 200}},   // inside: stays
+        {{-289, 200}, {0, 200}},    // off the left edge
+        {{1200, 200}, {982, 200}},  // off the right edge
+        {{100, 10}, {100, 27}},     // under the panel
+        {{100, 500}, {100, 322}},   // off the bottom
+        {{-50, 700}, {0, 322}},     // off two edges
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kept(c.wanted, size), QRect(c.kept, size)) << c.wanted.x() << ", " << c.wanted.y();
+    }
+    // Larger than the area (a large scale factor): as large as the area, and inside it.
+    EXPECT_EQ(kept({-40, -40}, QSize(768, 892)), QRect(0, 27, 768, 741));
+    EXPECT_EQ(kept({900, 100}, QSize(1500, 300)), QRect(0, 100, 1366, 300));
 }
 
 TEST(StartUp, OpensTheWindowsAndCreatesTheSettingsFolder) {
@@ -66,8 +93,12 @@ TEST(StartUp, OpensTheWindowsAndCreatesTheSettingsFolder) {
 
     WInfos& infos = WInfos::Instance();
     EXPECT_TRUE(infos.isVisible());
-    EXPECT_EQ(infos.x(), mw.x() - infos.width() - 5);
+    // Left of the main window, and on the screen: the test's screen is too narrow for both side by side.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(mw.x() - infos.width() - 5, area.left());
+    EXPECT_EQ(infos.x(), area.left());
     EXPECT_EQ(infos.y(), mw.y());
+    EXPECT_TRUE(area.contains(infos.frameGeometry()));
 
     MainMenuBar& bar = MainMenuBar::Instance();
     EXPECT_FALSE(bar.Item("MenuTools")->isVisible());

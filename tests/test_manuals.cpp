@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/release_messages.h"
@@ -58,6 +61,30 @@ QString TextOf(const QString& pdf) {
         lines << trimmed;
     }
     return lines.join(' ').simplified();
+}
+
+struct Word {
+    QString text;
+    double top;
+    double bottom;
+};
+
+// The words of each page with their heights on it, as pdftotext places them.
+QList<QList<Word>> WordsByPage(const QString& pdf) {
+    const ToolRun run = RunTool("pdftotext", {"-bbox", "-enc", "UTF-8", pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0);
+    static const QRegularExpression word(
+        "<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QList<QList<Word>> pages;
+    for (const QString& page : run.output.split("<page ").mid(1)) {
+        QList<Word> words;
+        for (auto match = word.globalMatch(page); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        }
+        pages << words;
+    }
+    return pages;
 }
 
 // Interface texts that each manual quotes, read from the program's catalogues in the language in force.
@@ -129,10 +156,43 @@ TEST(Manuals, EachQuotesTheInterfaceTextsOfItsLanguageAsTheProgramShowsThem) {
             ASSERT_FALSE(expected.isEmpty());
             EXPECT_TRUE(text.contains(expected)) << "not in the manual: " << expected.toStdString();
         }
+        // The first open asks whether to look for the framework before the chooser opens.
+        const qsizetype question = text.indexOf(Brisvane_II_Module::StrCannotFoundSparkle.simplified());
+        const qsizetype chooser = text.indexOf(TamselBasic::StrWhereIsSparkle.simplified());
+        EXPECT_TRUE(question >= 0 && question < chooser) << "the chooser is described before the question";
         for (int other = 0; other <= 2; ++other) {
             if (other == language) continue;
             EXPECT_FALSE(text.contains(QString::fromUtf8(openButton[other])))
                 << "the button of another language: " << openButton[other];
+        }
+    }
+}
+
+// A paragraph cut by a page end is drawn on both pages, each clipping off the other's part: the clipped
+// lines stay in the PDF's text, in the margins, where search and screen readers meet them twice. Every
+// word must lie in the text area of its page: below the top of the first page's text, above the footer.
+TEST(Manuals, NoTextStandsInThePagesMarginsWhereLinesWouldBeRepeated) {
+    for (int language = 0; language <= 2; ++language) {
+        const QString pdf = ManualOf(language);
+        SCOPED_TRACE(TamselBasic::HelpFileName.toStdString());
+        const QList<QList<Word>> pages = WordsByPage(pdf);
+        ASSERT_GE(pages.size(), 4);
+        ASSERT_FALSE(pages[0].isEmpty());
+        const double textTop =
+            std::min_element(pages[0].begin(), pages[0].end(), [](const Word& a, const Word& b) {
+                return a.top < b.top;
+            })->top;
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            // The page number "n / N" ends the page.
+            const auto footer = std::find_if(pages[page].rbegin(), pages[page].rend(),
+                                             [](const Word& w) { return w.text == "/"; });
+            ASSERT_NE(footer, pages[page].rend()) << "page " << page + 1 << " has no number";
+            const double footerTop = footer->top;
+            for (const Word& w : pages[page]) {
+                if (std::abs(w.top - footerTop) < 1) continue;  // the footer's own line
+                EXPECT_TRUE(w.top >= textTop - 0.5 && w.bottom <= footerTop)
+                    << "page " << page + 1 << ": \"" << w.text.toStdString() << "\" at " << w.top;
+            }
         }
     }
 }

@@ -15,12 +15,13 @@ namespace {
 using platform::NetworkInterfaceEntry;
 
 const NetworkInterfaceEntry kNone{"0.0.0.0", "00:00:00:00:00:00", ""};
-const NetworkInterfaceEntry kLoopback{"127.0.0.1", "00:00:00:00:00:00", "255.0.0.0"};
+const NetworkInterfaceEntry kLoopback{"127.0.0.1", "00:00:00:00:00:00", "255.0.0.0", true, true};
+const NetworkInterfaceEntry kDown{"172.17.0.1", "02:42:8C:11:22:33", "255.255.0.0", false, false};
 const NetworkInterfaceEntry kEthernet{"192.168.1.20", "00:1A:2B:3C:4D:5E", "255.255.255.0"};
 const NetworkInterfaceEntry kWireless{"10.0.0.7", "A4:83:E7:11:22:33", "255.255.0.0"};
 const NetworkInterfaceEntry kPlaceholders{"???.???.???.???", "XX:XX:XX:XX:XX:XX", "XXX.XXX.XXX.0"};
 
-TEST(NetworkSummary, TakesTheFirstInterfaceWithAnAddressOrThePlaceholders) {
+TEST(NetworkSummary, TakesTheFirstInterfaceUpWithAnAddressOtherThanLoopbackOrThePlaceholders) {
     struct Case {
         const char* name;
         std::vector<NetworkInterfaceEntry> interfaces;
@@ -34,7 +35,9 @@ TEST(NetworkSummary, TakesTheFirstInterfaceWithAnAddressOrThePlaceholders) {
         {"no interfaces", {}, -1, true, kPlaceholders, true, 0},
         {"second of two", {kNone, kEthernet}, -1, true, kEthernet, true, 1},
         {"first of two", {kEthernet, kWireless}, -1, true, kEthernet, true, 0},
-        {"loopback first wins", {kLoopback, kEthernet}, -1, true, kLoopback, true, 0},
+        {"loopback passed over", {kLoopback, kEthernet}, -1, true, kEthernet, true, 1},
+        {"interface down passed over", {kLoopback, kDown, kWireless}, -1, true, kWireless, true, 2},
+        {"only loopback and down", {kLoopback, kDown}, -1, true, kPlaceholders, true, 2},
         {"all without address", {kNone, kNone, kNone}, -1, true, kPlaceholders, true, 3},
         {"not connected", {kEthernet}, -1, false, kPlaceholders, false, 0},
         {"unreadable interface", {kNone, kEthernet}, 1, true, kPlaceholders, true, 1},
@@ -86,7 +89,11 @@ TEST(NetworkSummary, TheSystemsInterfacesReadInItsOrderWithTheirIPv4Address) {
         if (!hasIPv4) {
             EXPECT_EQ(entry->ipAddress, "0.0.0.0") << interfaces[i].name().toStdString();
         }
-        if (interfaces[i].flags().testFlag(QNetworkInterface::IsLoopBack) && hasIPv4) {
+        const auto flags = interfaces[i].flags();
+        EXPECT_EQ(entry->loopback, flags.testFlag(QNetworkInterface::IsLoopBack));
+        EXPECT_EQ(entry->up,
+                  flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning));
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) && hasIPv4) {
             sawLoopback = true;
             EXPECT_EQ(entry->ipAddress, "127.0.0.1");
             EXPECT_EQ(entry->subnetMask, "255.0.0.0");

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include "app/app.h"
 #include "logic/l10n/brisvane_ii_module.h"
@@ -19,6 +20,7 @@
 #include "platform/user_interaction.h"
 #include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
+#include "ui/info_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/version_numbers_dialog.h"
 #include "ui/text_area.h"
@@ -335,6 +337,21 @@ TEST_F(OpenApplication, ABundleGivenAtStartOpensOnceTheWindowShowsAfterTheSparkl
     mw.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(ui.folderRequests.size(), 1u);
+}
+
+TEST_F(OpenApplication, AClosedReportShowsAgainWhenAnApplicationIsOpened) {
+    KnownSparkleWithKeys();
+    WInfos& report = WInfos::Instance();
+    report.show();
+    report.close();
+    ASSERT_FALSE(report.isVisible());
+
+    ScriptedUserInteraction ui;
+    ui.ChooseItem("");
+    mw.PBOpenApp_Action();
+
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.EFText->toPlainText(), Hint(0));
 }
 
 TEST_F(OpenApplication, AnItemThatIsNoApplicationStopsTheWorkflow) {

@@ -14,6 +14,7 @@
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "support/fake_network.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
 
@@ -47,6 +48,9 @@ protected:
     QStringList StoredLines() const { return QString::fromUtf8(Stored()).split('\n'); }
 
     QString folder_;
+    // The start-up's look at the network interfaces may let pending work run, the answer of an earlier
+    // start-up's update check among it: the machine's own interfaces must not decide that.
+    FakeNetwork network_;
 };
 
 void ExpectWarning(const platform::MessageBoxRequest& message, const QString& text) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 
 #include "app/app.h"
 #include "build_version.h"
@@ -129,6 +132,27 @@ TEST(SplashScreen, GivesWayToTheMainWindowAfterSixSeconds) {
     EXPECT_FALSE(splash.isVisible());
     EXPECT_TRUE(MW::Instance().isVisible());
     EXPECT_FALSE(splash.TimerSplash->IsActive());
+}
+
+// With the check for updates at start, its advice is asked while the splash is up; the main window that
+// the splash then shows must not cover the box that it waits for.
+TEST(SplashScreen, AMessageAskedMeanwhileStaysAboveTheMainWindowItShows) {
+    ManualClock clock;
+    SplashScreen& splash = SplashScreen::Instance();
+    MW& mw = MW::Instance();
+    splash.ShowAndStartTimer();
+    QMessageBox advice(QMessageBox::NoIcon, {}, QStringLiteral("Advice"), QMessageBox::Ok);
+    advice.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&advice));
+
+    clock.Advance(SplashScreen::kDelayMilliseconds);
+    ASSERT_TRUE(mw.isVisible());
+    QTest::qWait(50);  // the window system's activation events
+
+    EXPECT_TRUE(advice.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &advice);
+    EXPECT_EQ(QApplication::activeWindow(), &advice);
+    EXPECT_EQ(advice.windowHandle()->transientParent(), mw.windowHandle());
 }
 
 TEST(SplashScreen, AClickShowsTheMainWindowAtOnceAndTheTimerStaysQuiet) {

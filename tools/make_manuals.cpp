@@ -49,7 +49,8 @@ void UseLanguage(int language) {
     TamselBasic::SetLangage();
 }
 
-// The picture of a window as the user sees it: its content under a plain title bar.
+// The picture of a window as the user sees it: its content under a plain title bar, without the buttons of
+// any one system's windows.
 QImage Framed(const QWidget& window) {
     const QPixmap content = const_cast<QWidget&>(window).grab();
     const qreal ratio = content.devicePixelRatio();
@@ -71,15 +72,9 @@ QImage Framed(const QWidget& window) {
     bar.setColorAt(0, QColor(236, 236, 236));
     bar.setColorAt(1, QColor(212, 212, 212));
     p.fillRect(QRectF(1, 1, size.width() - 2, titleHeight - 1), bar);
-    const QColor lights[] = {QColor(237, 106, 94), QColor(245, 191, 79), QColor(98, 197, 84)};
-    for (int i = 0; i < 3; ++i) {
-        p.setPen(lights[i].darker(120));
-        p.setBrush(lights[i]);
-        p.drawEllipse(QRectF(9 + i * 20, 6, 12, 12));
-    }
     p.setFont(font);
     p.setPen(QColor(60, 60, 60));
-    p.drawText(QRectF(70, 0, size.width() - 140, titleHeight), Qt::AlignCenter, window.windowTitle());
+    p.drawText(QRectF(10, 0, size.width() - 20, titleHeight), Qt::AlignCenter, window.windowTitle());
     p.fillRect(QRectF(1, titleHeight, width, size.height() - titleHeight - 1),
                window.palette().color(QPalette::Window));
     p.drawPixmap(QPointF(1 + (width - contentWidth) / 2, titleHeight), content);
@@ -199,6 +194,43 @@ void Dress(QTextDocument& document, const QMap<QString, QImage>& pictures, qreal
     }
 }
 
+// The pages of the first block that the layout lets run over a page end.
+struct Straddling {
+    QTextBlock block;
+    bool found = false;
+};
+
+Straddling FirstBlockOverAPageEnd(QTextDocument& document, qreal pageHeight) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->documentSize();  // the whole document laid out: the layout works lazily
+    // The paragraphs of the running text; the layout moves a table's rows to the next page whole.
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame() != nullptr) continue;
+        const QTextBlock block = it.currentBlock();
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        if (lines == nullptr || lines->lineCount() < 2) continue;
+        const qreal origin = box.top() - lines->boundingRect().top();
+        const QTextLine first = lines->lineAt(0);
+        const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+        const int firstPage = static_cast<int>((origin + first.y()) / pageHeight);
+        const int lastPage = static_cast<int>((origin + last.y() + last.height() - 0.5) / pageHeight);
+        if (firstPage != lastPage) return {block, true};
+    }
+    return {};
+}
+
+// A paragraph that runs over a page end is drawn twice, once clipped by each page: its lines would stand
+// twice in the PDF's text, which search and screen readers read. Such a paragraph starts a new page.
+void KeepParagraphsOnOnePage(QTextDocument& document, qreal pageHeight) {
+    for (Straddling straddling = FirstBlockOverAPageEnd(document, pageHeight); straddling.found;
+         straddling = FirstBlockOverAPageEnd(document, pageHeight)) {
+        QTextBlockFormat format;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(straddling.block).mergeBlockFormat(format);
+    }
+}
+
 QString Typeset(const Manual& manual, const QString& markdown, const QMap<QString, QImage>& pictures,
                 const QString& path) {
     QSaveFile file(path);
@@ -228,6 +260,7 @@ QString Typeset(const Manual& manual, const QString& markdown, const QMap<QStrin
         }
         Dress(document, pictures, width);
         document.setPageSize(QSizeF(width, pageHeight));
+        KeepParagraphsOnOnePage(document, pageHeight);
 
         QPainter painter;
         if (!painter.begin(&writer)) return QStringLiteral("cannot draw into the PDF file");

@@ -1,5 +1,6 @@
-// Draws the program's two pictures into the folder given as argument: "A Dog.jpg", the background
-// of the splash window, and "Icon128.jpg", the program's 128 x 128 icon.
+// Draws the program's pictures into the folder given as argument: "A Dog.jpg", the background of the
+// splash window, "Icon128.jpg", the program's 128 x 128 icon, and "AppIcon.png", the icon of its windows
+// (the desktop icon's drawing: the logo on a rounded tile).
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -9,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+
+#include "logo.h"
 
 namespace {
 
@@ -141,52 +144,6 @@ QImage DrawDog() {
     return image;
 }
 
-QImage DrawIcon() {
-    const int size = 128;
-    QImage image(size, size, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // Full-bleed tile: reads on the dark splash picture and on a light dialog alike.
-    QLinearGradient tile(0, 0, 0, size);
-    tile.setColorAt(0.0, QColor(255, 168, 64));
-    tile.setColorAt(1.0, QColor(214, 82, 20));
-    p.fillRect(image.rect(), tile);
-    QLinearGradient gloss(0, 0, 0, size / 2);
-    gloss.setColorAt(0.0, QColor(255, 255, 255, 70));
-    gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.fillRect(QRect(0, 0, size, size / 2), gloss);
-    p.setPen(QPen(QColor(150, 56, 10), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(1, 1, size - 2, size - 2));
-
-    // The feed symbol: a dot and two arcs, with a soft shadow below.
-    const auto feed = [&p](QPointF offset, const QColor& colour) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawEllipse(QRectF(24, 86, 20, 20).translated(offset));
-        p.setPen(QPen(colour, 12, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(-6, 56, 80, 80).translated(offset), 0, 90 * 16);
-        p.drawArc(QRectF(-38, 24, 144, 144).translated(offset), 0, 90 * 16);
-    };
-    feed(QPointF(2, 3), QColor(120, 40, 0, 90));
-    feed(QPointF(0, 0), Qt::white);
-
-    // A four-pointed spark: the update on its way.
-    QPainterPath spark;
-    const QPointF c(100, 28);
-    spark.moveTo(c + QPointF(0, -18));
-    spark.quadTo(c + QPointF(3, -3), c + QPointF(18, 0));
-    spark.quadTo(c + QPointF(3, 3), c + QPointF(0, 18));
-    spark.quadTo(c + QPointF(-3, 3), c + QPointF(-18, 0));
-    spark.quadTo(c + QPointF(-3, -3), c + QPointF(0, -18));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 251, 220));
-    p.drawPath(spark);
-    return image;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -197,7 +154,8 @@ int main(int argc, char* argv[]) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + '/';
     if (!DrawDog().save(folder + "A Dog.jpg", "JPG", 90) ||
-        !DrawIcon().save(folder + "Icon128.jpg", "JPG", 95)) {
+        !logo::Draw(128, logo::Shape::kFullBleed).save(folder + "Icon128.jpg", "JPG", 95) ||
+        !logo::Draw(256, logo::Shape::kRoundedTile).save(folder + "AppIcon.png", "PNG")) {
         std::fprintf(stderr, "make_pictures: cannot write the pictures into %s\n", argv[1]);
         return 1;
     }

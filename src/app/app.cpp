@@ -1,7 +1,10 @@
 #include "app/app.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -48,6 +51,13 @@ int App::InfoWindowLeft(int mainWindowLeft, int infoWindowWidth) {
     return mainWindowLeft - infoWindowWidth - 5;
 }
 
+QRect App::KeptInside(const QRect& area, const QRect& window) {
+    const QSize size = window.size().boundedTo(area.size());
+    const int x = std::max(area.left(), std::min(window.x(), area.left() + area.width() - size.width()));
+    const int y = std::max(area.top(), std::min(window.y(), area.top() + area.height() - size.height()));
+    return {QPoint(x, y), size};
+}
+
 QRect App::BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize) {
     const int pw = pictureSize.width();
     const int ph = pictureSize.height();
@@ -65,6 +75,12 @@ QString App::ResourcesFolder() {
     QDir contents(QCoreApplication::applicationDirPath());
     if (!contents.cdUp()) return {};
     return contents.absolutePath() + "/Resources/";
+}
+
+QIcon App::WindowIcon(const QString& resourcesFolder) {
+    const QString logo = resourcesFolder + QStringLiteral("AppIcon.png");
+    if (!resourcesFolder.isEmpty() && QFile::exists(logo)) return QIcon(logo);
+    return QIcon::fromTheme(QString::fromLatin1(BuildVersion::kDesktopFileName));
 }
 
 void App::Event_Open() {
@@ -142,7 +158,13 @@ void App::Event_Open() {
     mw.STURLPath->setText(address + "Program_X.X.X.zip");
 
     WInfos& infos = WInfos::Instance();
-    infos.move(InfoWindowLeft(mw.x(), infos.width()), mw.y());
+    QRect infosPlace(QPoint(InfoWindowLeft(mw.x(), infos.width()), mw.y()), infos.size());
+    // Left of the main window as far as the screen allows: on a small screen it would start off its edge.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        infosPlace = KeptInside(screen->availableGeometry(), infosPlace);
+    }
+    infos.resize(infosPlace.size());
+    infos.move(infosPlace.topLeft());
     infos.show();
 
     mw.StartReport();
@@ -253,7 +275,9 @@ void App::GetNetworkInterface() {
         const std::optional<platform::NetworkInterfaceEntry> entry = network.Interface(i);
         if (!entry) break;  // an error ends the scan with the placeholders
         IPAdress = entry->ipAddress;
-        if (IPAdress == noAddress) {
+        // Loopback says nothing of the machine on the network, and an interface that is down no longer
+        // has the address it lists: on Linux both come first.
+        if (IPAdress == noAddress || entry->loopback || !entry->up) {
             IPAdress = QStringLiteral("?.?.?.?");
             network.LetPendingWorkRun();
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
@@ -72,6 +73,9 @@ public:
     static QPoint CentredPosition(const QRect& availableArea, const QSize& windowSize);
     // The information window's left edge: 5 pixels left of the main window, possibly off screen.
     static int InfoWindowLeft(int mainWindowLeft, int infoWindowWidth);
+    // The window wanted at the given place, made no larger than the area and moved the least to lie
+    // inside it.
+    static QRect KeptInside(const QRect& area, const QRect& window);
     // The part of a picture that covers a window of the given size: the picture's proportions kept,
     // the visible part centred, cropped on the side where the picture is relatively longer.
     static QRect BackgroundSourceRect(const QSize& pictureSize, const QSize& windowSize);
@@ -124,6 +128,9 @@ public:
 
     // The program's resources folder ("Contents/Resources/" two levels above the executable).
     static QString ResourcesFolder();
+    // The icon of the program's windows: the logo of the resources folder given, otherwise the desktop
+    // theme's icon of the program.
+    static QIcon WindowIcon(const QString& resourcesFolder);
 
 private:
     App() = default;

@@ -14,6 +14,8 @@ struct NetworkInterfaceEntry {
     QString ipAddress;
     QString macAddress;
     QString subnetMask;
+    bool up = true;         // up and running
+    bool loopback = false;  // the machine's own loopback, which every machine has
 };
 
 // The machine's network interfaces and whether it is connected to a network.

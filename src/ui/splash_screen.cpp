@@ -1,9 +1,10 @@
 #include "ui/splash_screen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/timer.h"
 #include "ui/main_window/main_window.h"
@@ -83,7 +84,16 @@ void SplashScreen::CacheSplashScreen() {
     if (closed_) return;
     closed_ = true;
     hide();
-    MW::Instance().show();
+    MW& mainWindow = MW::Instance();
+    mainWindow.show();
+    // A message asked while the splash was up (the advice before the check for updates at start) blocks
+    // the main window: it must stay above it, not be covered by it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->window() != &mainWindow) {
+        if (QWindow* handle = modal->windowHandle()) handle->setTransientParent(mainWindow.windowHandle());
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void SplashScreen::mousePressEvent(QMouseEvent* event) {

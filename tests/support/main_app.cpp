@@ -26,7 +26,8 @@ int main(int argc, char* argv[]) {
     SparkleModule::ProgramExecutablePath =
         QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
     const support::ProgramState start;
-    return support::RunTests(argc, argv,
-                             {support::DestroyProgramWindows, ResetApplicationObject,
-                              [&start] { start.Restore(); }, support::ExpectSeamsReleased});
+    return support::RunTests(
+        argc, argv,
+        {support::DestroyProgramWindows, ResetApplicationObject, [&start] { start.Restore(); },
+         [&application] { application.SpeakLanguageInForce(); }, support::ExpectSeamsReleased});
 }

@@ -45,7 +45,13 @@ std::optional<NetworkInterfaceEntry> QtNetwork::Interface(int index) {
     if (index < 0 || index >= interfaces.size()) return std::nullopt;
     const QNetworkInterface& interface = interfaces[index];
 
-    NetworkInterfaceEntry entry{QString::fromLatin1(kNoAddress), interface.hardwareAddress(), {}};
+    const auto flags = interface.flags();
+    NetworkInterfaceEntry entry{
+        QString::fromLatin1(kNoAddress),
+        interface.hardwareAddress(),
+        {},
+        flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning),
+        flags.testFlag(QNetworkInterface::IsLoopBack)};
     for (const QNetworkAddressEntry& address : interface.addressEntries()) {
         if (address.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
         entry.ipAddress = address.ip().toString();

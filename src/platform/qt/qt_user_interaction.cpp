@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform {
@@ -134,6 +136,32 @@ private:
 
 }  // namespace
 
+bool OpenWithOpener(const QString& opener, const QString& path, std::chrono::milliseconds wait) {
+    auto* process = new QProcess();
+    process->setProgram(opener);
+    process->setArguments({path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    // The windows are repainted meanwhile, and nothing the user does is taken.
+    QEventLoop loop;
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    if (process->state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
+}
+
 QtUserInteraction::QtUserInteraction() = default;
 QtUserInteraction::~QtUserInteraction() = default;
 
@@ -182,6 +210,11 @@ bool QtUserInteraction::OpenAddress(const QString& address) {
 }
 
 bool QtUserInteraction::OpenWithDefaultProgram(const QString& path) {
+#if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
+    // Qt's hand-off tells only whether the opener started, not whether it found a program for the file.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) return OpenWithOpener(opener, path, std::chrono::seconds(5));
+#endif
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "platform/user_interaction.h"
@@ -7,6 +8,12 @@
 class QProgressDialog;
 
 namespace platform {
+
+// Hands path to the desktop's opener program (xdg-open), which starts the user's program for it, and tells
+// whether it could: false when the opener does not start, or ends with a failure within wait. Some openers
+// stay until the program they started ends: one still running after wait has opened the file, and is left
+// running.
+bool OpenWithOpener(const QString& opener, const QString& path, std::chrono::milliseconds wait);
 
 class QtUserInteraction final : public UserInteraction {
 public:

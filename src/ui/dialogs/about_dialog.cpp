@@ -128,6 +128,13 @@ void AboutDlg::Init() {
 
 void AboutDlg::PBOk_Action() { hide(); }
 
+void AboutDlg::showEvent(QShowEvent* event) {
+    ActivationFilledDialog::showEvent(event);
+    // The text is the first control: with the focus in it, Return would write a line end into it
+    // instead of closing the box.
+    PBOk->setFocus();
+}
+
 bool AboutDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == STURL) platform::UI().OpenAddress(TamselBasic::VantorSiteURL);

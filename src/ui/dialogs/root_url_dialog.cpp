@@ -3,13 +3,45 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "logic/l10n/language_events.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "util/single_instance.h"
+
+namespace {
+
+// Tab and Backtab in a cell being edited keep its text and leave the list, as they do from the list itself:
+// the keyboard then reaches the buttons.
+class CellEditing : public QStyledItemDelegate {
+public:
+    CellEditing(QObject* parent, std::function<void(bool next)> leave)
+        : QStyledItemDelegate(parent), leave_(std::move(leave)) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                leave_(key == Qt::Key_Tab);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    std::function<void(bool next)> leave_;
+};
+
+}  // namespace
 
 DlgRootUrlChange& DlgRootUrlChange::Instance() {
     return SingleInstance<DlgRootUrlChange>::Get([] { return new DlgRootUrlChange(); });
@@ -55,6 +87,9 @@ DlgRootUrlChange::DlgRootUrlChange()
     setTabOrder(LBRoot, PBAdd);
     setTabOrder(PBAdd, PBDelete);
 
+    // Tab moves between the controls, not between the cells.
+    LBRoot->setTabKeyNavigation(false);
+    LBRoot->setItemDelegate(new CellEditing(LBRoot, [this](bool next) { focusNextPrevChild(next); }));
     LBRoot->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(LBRoot, &QTableWidget::cellPressed, this,

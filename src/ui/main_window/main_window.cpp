@@ -119,6 +119,10 @@ MW::MW()
     connect(PBUpdate, &QPushButton::clicked, this, [this] { PBUpdate_Action(); });
     connect(PBSave, &QPushButton::clicked, this, [this] { PBSave_Action(); });
     connect(EFFolderName, &QLineEdit::textChanged, this, [this] { EFFolderName_TextChange(); });
+    // Return in the folder field presses Update, as the button beside it offers.
+    connect(EFFolderName, &QLineEdit::returnPressed, this, [this] {
+        if (PBUpdate->isEnabled()) PBUpdate->click();
+    });
 
     l10n::FollowLanguage(this, [this] { ApplyCaptions(); });
 

@@ -15,6 +15,7 @@
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
 #include "platform/user_interaction.h"
+#include "ui/info_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/version_numbers_dialog.h"
 #include "ui/program_control.h"
@@ -66,6 +67,7 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
 
     AllHints.clear();
     AddText(HintText(Hint::CheckSetup), false);
+    WInfos::Instance().show();  // the report of this application, also when the user had closed it
 
     CheckSparkleFolderPath();
     if (!TamselBasic::SparkleFolderItemIsKnown) return;  // the program is quitting

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <iterator>
+
 #include "logic/bundle/sparkle_installation.h"
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/language_events.h"
@@ -97,6 +99,10 @@ PrefsDlg::PrefsDlg()
     PBOk = makeButton("PBOk", "Ok", {132, 204, 80, 20}, 11);
     PBOk->setDefault(true);
     PBCancel = makeButton("PBCancel", "Cancel", {308, 204, 80, 20}, 11);
+
+    // Tab follows the controls down the window.
+    QWidget* tabOrder[] = {CBUpdAtStart, PPLangage, EFRoot, EFFramework, PBOk, PBCancel};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // activated, not currentIndexChanged: only a choice of the user applies a language.
     connect(PPLangage, &QComboBox::activated, this, [this] { PPLangage_Change(); });
