@@ -2,7 +2,6 @@
 // program, with Qt's user interaction, network and page set-up as the seams' defaults.
 #include "app/app.h"
 #include "app/guarded_application.h"
-#include "logic/selfupdate/sparkle_module.h"
 #include "support/program_state.h"
 #include "support/program_windows.h"
 #include "support/seams_released.h"
@@ -22,9 +21,7 @@ void ResetApplicationObject() {
 int main(int argc, char* argv[]) {
     support::PrepareProcess();
     GuardedApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    SparkleModule::ProgramExecutablePath =
-        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
+    support::UseTheBuiltProgram();
     const support::ProgramState start;
     return support::RunTests(
         argc, argv,

@@ -2,7 +2,6 @@
 // of its own: the cases run with Qt Widgets' application object.
 #include <QApplication>
 
-#include "logic/selfupdate/sparkle_module.h"
 #include "support/program_state.h"
 #include "support/seams_released.h"
 #include "support/test_process.h"
@@ -10,10 +9,7 @@
 int main(int argc, char* argv[]) {
     support::PrepareProcess();
     QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The program as the build lays it out, with its update component beside the executable.
-    SparkleModule::ProgramExecutablePath =
-        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
+    support::UseTheBuiltProgram();
     const support::ProgramState start;
     return support::RunTests(argc, argv, {[&start] { start.Restore(); }, support::ExpectSeamsReleased});
 }

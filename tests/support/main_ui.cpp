@@ -1,7 +1,6 @@
 // The main of the tests of the windows and dialogs.
 #include <QApplication>
 
-#include "logic/selfupdate/sparkle_module.h"
 #include "support/program_state.h"
 #include "support/program_windows.h"
 #include "support/seams_released.h"
@@ -10,9 +9,7 @@
 int main(int argc, char* argv[]) {
     support::PrepareProcess();
     QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    SparkleModule::ProgramExecutablePath =
-        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
+    support::UseTheBuiltProgram();
     const support::ProgramState start;
     return support::RunTests(
         argc, argv,

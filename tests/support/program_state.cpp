@@ -1,5 +1,7 @@
 #include "support/program_state.h"
 
+#include <QApplication>
+
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/language_events.h"
@@ -9,6 +11,12 @@
 #include "logic/spelling/spell_checker.h"
 
 namespace support {
+
+void UseTheBuiltProgram() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    SparkleModule::ProgramExecutablePath =
+        QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
+}
 
 ProgramState::ProgramState() {
     {
