@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -23,6 +24,9 @@ QStringList ArgumentsOf(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a write fails with EFBIG, which every writer reports, instead of the signal
+    // ending the program with files half-written.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QStringList arguments = ArgumentsOf(argc, argv);
     // The command line runs without a display: it must not need one to start.
     if (cli::WantsCommandLine(arguments)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "app/app.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "support/scripted_user_interaction.h"
@@ -24,7 +26,9 @@ TEST(CheckFileError, ShowsTheTextOfEachCodeUnderACautionTitle) {
         {files::kNotEnoughMemory, "Out of memory"},
         {files::kFileInUse, "File in use"},
         {files::kInvalidName, "Invalid name"},
-        {27, "Unknown error I/O  (27)."},
+        {EFBIG, "The file would be larger than the file-size limit set for this program (ulimit -f)."},
+        {ENOSPC, "There is not enough space left on the disk."},
+        {EIO, "Unknown error I/O  (5)."},
         {-36, "Unknown error I/O  (-36)."},
     };
     for (const auto& [code, text] : cases) {

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include "support/bundle_fixture.h"
 
 namespace {
@@ -20,14 +22,22 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunProgram(const QStringList& arguments) {
+// fileSizeBlocks: a file-size limit (ulimit -f, in 512-byte blocks) to run the program under; 0 for none.
+ProgramRun RunProgram(const QStringList& arguments, int fileSizeBlocks = 0) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
         environment.remove(name);
     environment.insert("LANGUAGE", "en");
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II"), arguments);
+    const QString program = QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
+    if (fileSizeBlocks > 0) {
+        process.start("sh", QStringList{"-c", QString("ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeBlocks),
+                                        program} +
+                                arguments);
+    } else {
+        process.start(program, arguments);
+    }
     ProgramRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -142,6 +152,21 @@ TEST(ProgramWithoutDisplay, PrepareThenReleaseMakeARealBundleReadyAndReleased) {
     }
     EXPECT_TRUE(fixture::ReadFile(apps + "DescriptionFeedsmith_II.html")
                     .contains("This is the last version of Feedsmith_II"));
+
+    // Under a file-size limit that the archive passes, the program is not killed: it says why, and the
+    // release just made stays as it is.
+    const QStringList published = QDir(apps).entryList(QDir::Files | QDir::Hidden);
+    std::map<QString, QByteArray> before;
+    for (const QString& name : published) before[name] = fixture::ReadFile(apps + name);
+    const ProgramRun limited = RunProgram(QStringList{"release", bundle} + options, 200);
+    ASSERT_TRUE(limited.exited) << Described(limited);
+    EXPECT_EQ(limited.status, 1) << Described(limited);
+    EXPECT_TRUE(
+        limited.err.contains("would be larger than the file-size limit set for this program (ulimit -f)"))
+        << Described(limited);
+    EXPECT_EQ(QDir(apps).entryList(QDir::Files | QDir::Hidden), published);
+    for (const QString& name : published)
+        EXPECT_EQ(fixture::ReadFile(apps + name), before[name]) << name.toStdString();
 }
 
 }  // namespace

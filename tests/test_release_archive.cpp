@@ -213,7 +213,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         release::DittoProgram = "/usr/bin/ditto";
     }
     {
-        SCOPED_TRACE("the disk is full");
+        SCOPED_TRACE("a file-size limit");
         const QString folder = work.filePath("Full") + "/";
         const QString bundle = MakeBundle(folder, "My App");
         QByteArray noise(256 * 1024, '\0');
@@ -223,7 +223,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         ScriptedUserInteraction ui;
         ui.AnswerMessage(platform::kOKPressed);
 
-        // A file-size limit makes every write past 64 KiB fail as on a full disk.
+        // A file-size limit makes every write past 64 KiB fail.
         rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         rlimit small = saved;
@@ -236,8 +236,9 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
 
         EXPECT_EQ(length, "");
         EXPECT_EQ(ui.MessageTexts(),
-                  QStringList{Failed("There is not enough space left on the disk for the archive \"" +
-                                     folder + "My_App_1.2.0.zip\".")});
+                  QStringList{Failed("The archive \"" + folder +
+                                     "My_App_1.2.0.zip\" would be larger than the file-size limit set for "
+                                     "this program (ulimit -f).")});
         EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
         EXPECT_EQ(QDir(folder).entryList(everything), (QStringList{"My App.app", "My_App_1.2.0.zip"}));
     }

@@ -103,7 +103,10 @@ TEST_F(Saving, InfoPlistThatCannotBeWrittenStaysUnderReviewAndTheOldFileStaysWho
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(files::ErrorCodeFromErrno(EFBIG))});
+    EXPECT_EQ(
+        ui.MessageTexts(),
+        QStringList{WriteError(files::ErrorCodeFromErrno(EFBIG)) + " " + plist +
+                    "\nThe file would be larger than the file-size limit set for this program (ulimit -f)."});
     EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::kCaution);
     EXPECT_EQ(mw_.gEdit, 1);
     EXPECT_EQ(Contents(plist), "old contents\n");
@@ -278,8 +281,8 @@ TEST_F(Saving, AFeedThatCannotBeWrittenIsReported) {
     mw_.EditField1->SetText("second feed\r");
     mw_.PBSave_Action();
     EXPECT_EQ(mw_.gEdit, 4);
-    EXPECT_EQ(ui.MessageTexts(),
-              (QStringList{WriteError(100) + " " + release_ + "gone/XMy_App.xml", WriteError(100)}));
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{WriteError(100) + " " + release_ + "gone/XMy_App.xml",
+                                              WriteError(100) + " " + release_ + "gone/My_App.xml"}));
     EXPECT_EQ(Contents(release_ + "XMy_App.xml"), "first feed\r");
 }
 
@@ -348,7 +351,7 @@ TEST_F(Saving, APageThatCannotBeWrittenStaysUnderReviewUntilASaveSucceeds) {
     Write(mw_.FolderPLIST, "plist");
 
     mw_.PBSave_Action();
-    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(100)});
+    EXPECT_EQ(ui.MessageTexts(), QStringList{WriteError(100) + " " + folder + "DescriptionMy_App.html"});
     EXPECT_EQ(mw_.gEdit, 4);
     EXPECT_EQ(mw_.EditField1->Text(), "the page\r");
     EXPECT_TRUE(mw_.PBSave->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "logic/l10n/tamsel_basic.h"
+#include "logic/release/release_messages.h"
 #include "platform/user_interaction.h"
 #include "util/files.h"
 
@@ -16,8 +17,10 @@ QString ErrorText(int code) {
         case files::kNotEnoughMemory: return TamselBasic::StrNotEnoughMemory;
         case files::kFileInUse: return TamselBasic::StrFileInUse;
         case files::kInvalidName: return TamselBasic::StrInvalidName;
-        default: return TamselBasic::UnKnownError + " (" + QString::number(code) + ").";
+        default: break;
     }
+    if (const QString cause = release::FileErrorCause(code); !cause.isEmpty()) return cause;
+    return TamselBasic::UnKnownError + " (" + QString::number(code) + ").";
 }
 
 // The name the user knows the file or folder by.

@@ -41,8 +41,8 @@ void SetFailure(release::ArchiveOutcome& outcome, int errorNumber, const QString
     using Failure = release::ArchiveOutcome::Failure;
     switch (errorNumber) {
         case ENOSPC:
-        case EDQUOT:
-        case EFBIG: outcome.failure = Failure::kNoSpace; break;
+        case EDQUOT: outcome.failure = Failure::kNoSpace; break;
+        case EFBIG: outcome.failure = Failure::kSizeLimit; break;
         case EACCES:
         case EPERM: outcome.failure = Failure::kAccessDenied; break;
         default: outcome.failure = Failure::kArchiver; break;

@@ -21,6 +21,7 @@ struct ArchiveOutcome {
         kNone,
         kNoBundle,      // there was no bundle to archive
         kNoSpace,       // path: the file that did not fit
+        kSizeLimit,     // path: the file that would pass the process's file-size limit
         kAccessDenied,  // path: the file that could not be read or written
         kArchiver,      // detail: the archiver's own words
         kTool,          // exitStatus and detail: what the macOS tool said

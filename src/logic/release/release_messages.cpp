@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <vector>
 
 #include "logic/bundle/sparkle_installation.h"
@@ -41,6 +42,25 @@ const catalogue::Texts kNoSpaceText = {
     "There is not enough space left on the disk for the archive \"%1\".",
     "Il n'y a plus assez de place sur le disque pour l'archive « %1 ».",
     "Auf dem Datenträger ist nicht mehr genug Platz für das Archiv „%1“.",
+};
+
+const catalogue::Texts kSizeLimitText = {
+    "The archive \"%1\" would be larger than the file-size limit set for this program (ulimit -f).",
+    "L'archive « %1 » dépasserait la taille de fichier maximale fixée pour ce programme (ulimit -f).",
+    "Das Archiv „%1“ wäre größer als die für dieses Programm festgelegte Dateigrößengrenze (ulimit -f).",
+};
+
+// Why a file could not be written, for the causes a user can do something about.
+const catalogue::Texts kDiskFullCause = {
+    "There is not enough space left on the disk.",
+    "Il n'y a plus assez de place sur le disque.",
+    "Auf dem Datenträger ist nicht mehr genug Platz.",
+};
+
+const catalogue::Texts kFileSizeLimitCause = {
+    "The file would be larger than the file-size limit set for this program (ulimit -f).",
+    "Le fichier dépasserait la taille maximale fixée pour ce programme (ulimit -f).",
+    "Die Datei wäre größer als die für dieses Programm festgelegte Dateigrößengrenze (ulimit -f).",
 };
 
 const catalogue::Texts kAccessDeniedText = {
@@ -102,6 +122,7 @@ QString FailureReason(const ArchiveOutcome& outcome) {
         case Failure::kNone:
         case Failure::kNoBundle: return {};
         case Failure::kNoSpace: return TamselBasic::InLanguage(kNoSpaceText).arg(outcome.path);
+        case Failure::kSizeLimit: return TamselBasic::InLanguage(kSizeLimitText).arg(outcome.path);
         case Failure::kAccessDenied: return TamselBasic::InLanguage(kAccessDeniedText).arg(outcome.path);
         case Failure::kArchiver: return TamselBasic::InLanguage(kArchiveFailedText).arg(outcome.detail);
         case Failure::kTool:
@@ -172,9 +193,19 @@ QString FilesWrittenText(const QStringList& paths) {
     return text.isEmpty() ? text : text + text::kLineEnd;
 }
 
+QString FileErrorCause(int code) {
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT: return TamselBasic::InLanguage(kDiskFullCause);
+        case EFBIG: return TamselBasic::InLanguage(kFileSizeLimitCause);
+        default: return {};
+    }
+}
+
 QString FileErrorText(int code, const QString& path) {
     QString text = TamselBasic::WriteFileError + QString::fromUtf8("n°") + QString::number(code);
     if (!path.isEmpty()) text += " " + path;
+    if (const QString cause = FileErrorCause(code); !cause.isEmpty()) text += text::kLineEnd + cause;
     return text;
 }
 

@@ -36,7 +36,10 @@ QString AddressesChangedText();
 // For the report at the end of a release: the files written, under the folder of each; empty when none.
 QString FilesWrittenText(const QStringList& paths);
 
-// "Write error.n°<code>", followed by the file when one is named.
+// "Write error.n°<code>", followed by the file when one is named, and on a line of its own the cause when
+// the user can act on it (a full disk, a file-size limit).
 QString FileErrorText(int code, const QString& path = {});
+// That cause for a file error code (as files::ErrorCodeFromErrno gives it); empty for the others.
+QString FileErrorCause(int code);
 
 }  // namespace release

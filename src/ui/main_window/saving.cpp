@@ -22,7 +22,7 @@ namespace {
 bool WriteReviewedText(const MW& mw, const QString& path) {
     const int code = files::WriteFileAtomically(path, mw.EditField1->Text().toUtf8());
     if (code == files::kNoError) return true;
-    platform::ShowMessage(release::FileErrorText(code), TamselBasic::Warning + " !",
+    platform::ShowMessage(release::FileErrorText(code, path), TamselBasic::Warning + " !",
                           platform::MessageIcon::kCaution);
     return false;
 }
