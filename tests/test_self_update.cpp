@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -35,6 +36,7 @@
 #include "support/bundle_fixture.h"
 #include "support/fake_network.h"
 #include "support/scripted_user_interaction.h"
+#include "support/small_disk.h"
 #include "updater/archive_unpacker.h"
 #include "updater/update_texts.h"
 
@@ -548,6 +550,37 @@ TEST_F(SelfUpdate, WhileUnpackingTheWindowLivesAndCancelStops) {
               QStringList{"Feedsmith_II.app"});
     EXPECT_FALSE(log_.lines.contains("willInstallUpdate"));
     EXPECT_TRUE(shell_.commands.isEmpty());
+}
+
+// A disk that fills while the update downloads: the message says so in the interface language, not
+// that the download was cancelled, and nothing is left beside the bundle.
+TEST_F(SelfUpdate, AFullDiskIsToldInTheInterfaceLanguage) {
+    if (support::SmallDisk().isEmpty()) return support::RunOnSmallDisk(32 * 1024);
+    case_ = std::make_unique<QTemporaryDir>(support::SmallDisk() + "/case-XXXXXX");
+    ASSERT_TRUE(case_->isValid());
+    SparkleModule::SettingsFolder = case_->path() + "/settings/";
+    const QString bundle = Prepare({});
+    // All but a little of the space goes to a file of its own, so that the download cannot fit.
+    QFile filler(case_->path() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'f');
+    while (QStorageInfo(case_->path()).bytesAvailable() > 2 * block.size())
+        ASSERT_TRUE(filler.write(block) == block.size() && filler.flush());
+    ASSERT_GT(QFileInfo(archive_).size(), 4 * block.size());
+
+    TamselBasic::Langage = 1;
+    TamselBasic::SetLangage();
+    ScriptedUserInteraction ui;
+    ui.OnModal("UpdateAlert", [](QDialog& d) { Press(d, "InstallButton", nullptr); });
+    ui.AnswerMessage(platform::kOKPressed);
+    Check(bundle);
+    EXPECT_TRUE(ui.ScriptDone());
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{updater::Tr(Text::kDownloadFailed, 1).arg(updater::Tr(Text::kNoSpaceLeft, 1))});
+    EXPECT_EQ(BundleVersion(bundle), "1.0");
+    EXPECT_EQ(QDir(case_->path() + "/Applications")
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Feedsmith_II.app"});
 }
 
 TEST_F(SelfUpdate, TheCheckingWindowCancelsTheCheckWithoutAWord) {

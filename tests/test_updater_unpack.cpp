@@ -4,17 +4,16 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
 
 #include "logic/signature/signature_scheme.h"
+#include "support/small_disk.h"
 #include "updater/archive_unpacker.h"
 #include "updater/bundle_replacement.h"
 #include "updater/signature_check.h"
@@ -215,30 +214,10 @@ TEST(UpdateUnpacking, TellsItsProgressAndStopsWhenAsked) {
     EXPECT_TRUE(Contents(work.path() + "/stopped").isEmpty());
 }
 
-// A full disk, on a small file system of the test's own: a tmpfs mounted in a user and mount
-// namespace, where this case runs again.
+// A full disk, on a small file system of the test's own.
 TEST(UpdateUnpacking, AFullDiskIsToldAsSuchAndLeavesNothing) {
-    const QString smallDisk = qEnvironmentVariable("FEEDSMITH_SMALL_DISK");
-    if (smallDisk.isEmpty()) {
-        QTemporaryDir mountPoint;
-        const QString mountThere = QStringLiteral("mount -t tmpfs -o size=256k none \"$1\"");
-        QProcess probe;
-        probe.start("unshare", {"-Urm", "sh", "-c", mountThere, "sh", mountPoint.path()});
-        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit ||
-            probe.exitCode() != 0)
-            GTEST_SKIP() << "no user namespace here to mount a small file system in";
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start("unshare",
-                    {"-Urm", "sh", "-c", mountThere + " && FEEDSMITH_SMALL_DISK=\"$1\" exec \"$2\" \"$3\"",
-                     "sh", mountPoint.path(), QCoreApplication::applicationFilePath(),
-                     "--gtest_filter=UpdateUnpacking.AFullDiskIsToldAsSuchAndLeavesNothing"});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-        return;
-    }
+    const QString smallDisk = support::SmallDisk();
+    if (smallDisk.isEmpty()) return support::RunOnSmallDisk(256);
     QTemporaryDir work;
     const QString archive = CraftZip(
         work.path(), {{"A.app/", AE_IFDIR, {}}, {"A.app/big", AE_IFREG, QByteArray(1024 * 1024, 'x')}});

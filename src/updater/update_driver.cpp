@@ -213,7 +213,7 @@ void UpdateDriver::StartDownload() {
     work_ = std::make_unique<QTemporaryDir>(parent + "/." + QFileInfo(bundle).fileName() + ".update-XXXXXX");
     if (!work_->isValid()) return ShowError(T(Text::kNotWritable).arg(ProgramName(), parent));
     download_ = std::make_unique<QFile>(work_->filePath(QStringLiteral("update.zip")));
-    if (!download_->open(QIODevice::WriteOnly))
+    if (!download_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ShowError(T(Text::kDownloadFailed).arg(download_->errorString()));
     received_ = 0;
     downloadError_.clear();
@@ -248,8 +248,7 @@ void UpdateDriver::DownloadArrived() {
     reply->deleteLater();
     reply_ = nullptr;
     if (cancelled_) return End();
-    if (SaveDownloaded(reply->readAll()) && !download_->flush() && downloadError_.isEmpty())
-        downloadError_ = DownloadFileError();
+    if (reply->isReadable()) SaveDownloaded(reply->readAll());
     download_->close();
     if (tooLarge_)
         return ShowError(
@@ -266,13 +265,19 @@ void UpdateDriver::DownloadArrived() {
     Install();
 }
 
-// Writes a piece of the download; on failure keeps the first error's words.
+// Writes a piece of the download; on failure keeps the first error's words. A short write is
+// followed by another, so that a full disk shows as the system's error and not as a short count.
 bool UpdateDriver::SaveDownloaded(const QByteArray& piece) {
     received_ += piece.size();
-    if (!downloadError_.isEmpty()) return false;
-    if (download_->write(piece) == piece.size()) return true;
-    downloadError_ = DownloadFileError();
-    return false;
+    for (qint64 done = 0; downloadError_.isEmpty() && done < piece.size();) {
+        const qint64 written = download_->write(piece.constData() + done, piece.size() - done);
+        if (written > 0) {
+            done += written;
+        } else {
+            downloadError_ = DownloadFileError();
+        }
+    }
+    return downloadError_.isEmpty();
 }
 
 QString UpdateDriver::DownloadFileError() const {
