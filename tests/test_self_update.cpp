@@ -15,9 +15,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -34,6 +36,8 @@
 #include "support/bundle_fixture.h"
 #include "support/fake_network.h"
 #include "support/scripted_user_interaction.h"
+#include "support/small_disk.h"
+#include "updater/archive_unpacker.h"
 #include "updater/update_texts.h"
 
 namespace {
@@ -126,6 +130,9 @@ struct Scenario {
     Archive archive = Archive::kRelease;
     bool plainHttpFeed = false;
     bool feedRedirectsToHttp = false;
+    bool archiveRedirectsToHttp = false;
+    int extraFiles = 0;    // small files added to the release's bundle
+    qint64 zeroBytes = 0;  // a file of zeros added to the release's bundle
     bool serverDown = false;
     std::optional<QByteArray> feedBody;  // served in place of the release's feed
 };
@@ -198,10 +205,23 @@ protected:
 
         const QString staging = case_->path() + "/staging";
         const QString identifier = s.archive == Archive::kOtherProgram ? "org.example.other" : kIdentifier;
-        MakeProgramBundle(staging, s.offeredVersion, base + "XFeedsmith_II.xml",
-                          keys_->folder + "dsa_pub.pem", identifier);
+        const QString resources = MakeProgramBundle(staging, s.offeredVersion, base + "XFeedsmith_II.xml",
+                                                    keys_->folder + "dsa_pub.pem", identifier) +
+                                  "Contents/Resources/";
+        for (int i = 0; i < s.extraFiles; ++i)
+            fixture::WriteFile(resources + "many/" + QString::number(i % 100) + "/" + QString::number(i),
+                               "x");
+        if (s.zeroBytes > 0) {
+            QFile zeros(resources + "zeros");
+            EXPECT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.resize(s.zeroBytes));
+        }
         release::FeedValues values = release::FeedValuesFor(base, "Feedsmith_II", s.offeredVersion);
         const QString archive = www + "Feedsmith_II_" + s.offeredVersion + ".zip";
+        archive_ = archive;
+        if (s.archiveRedirectsToHttp)
+            fixture::WriteFile(
+                archive + ".redirect",
+                QString(base + QFileInfo(archive).fileName()).replace("https:", "http:").toUtf8());
         QDir().mkpath(www);
         if (s.archive == Archive::kDotDotEntry) {
             CraftZip(archive, {"Feedsmith_II.app/", "Feedsmith_II.app/../../escaped"});
@@ -312,6 +332,7 @@ protected:
     platform::ShellScope shellScope_{shell_};
     FakeNetwork network_;  // installs itself for the fixture's lifetime
     int quitRequests_ = 0;
+    QString archive_;  // the release archive of the last Prepare
 };
 
 TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
@@ -411,7 +432,8 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         const char* name;
         Scenario scenario;
         Text message;
-        bool alert;  // the update window came before the refusal
+        bool alert;                      // the update window came before the refusal
+        const char* mentions = nullptr;  // a part of the message that names what was refused
     };
     Scenario badSignature;
     badSignature.signature = Signature::kOfOtherData;
@@ -425,6 +447,8 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
     httpFeed.plainHttpFeed = true;
     Scenario httpRedirect;
     httpRedirect.feedRedirectsToHttp = true;
+    Scenario archiveRedirect;
+    archiveRedirect.archiveRedirectsToHttp = true;
     Scenario truncated;
     truncated.archive = Archive::kTruncated;
     Scenario dotDot;
@@ -433,18 +457,17 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
     otherProgram.archive = Archive::kOtherProgram;
     Scenario serverDown;
     serverDown.serverDown = true;
-    Scenario notXml;
-    notXml.feedBody = QByteArray("<html><body>Maintenance</body>");
-    Scenario tooLarge;
-    tooLarge.feedBody = QByteArray(3 * 1024 * 1024, 'a');
+    const Scenario notXml{.feedBody = QByteArray("<html><body>Maintenance</body>")};
+    const Scenario tooLarge{.feedBody = QByteArray(3 * 1024 * 1024, 'a')};
 
     const Case cases[] = {
         {"bad signature", badSignature, Text::kBadSignature, true},
         {"missing signature", missingSignature, Text::kNoSignature, true},
         {"wrong key", wrongKey, Text::kBadSignature, true},
         {"no key in the bundle", noKey, Text::kNoPublicKey, true},
-        {"http feed", httpFeed, Text::kInsecureFeed, false},
-        {"redirect to http", httpRedirect, Text::kInsecureFeed, false},
+        {"http feed", httpFeed, Text::kInsecureFeed, false, "http://127.0.0.1:"},
+        {"redirect to http", httpRedirect, Text::kInsecureFeed, false, "http://127.0.0.1:"},
+        {"archive redirected to http", archiveRedirect, Text::kInsecureDownload, true, "http://127.0.0.1:"},
         {"truncated download", truncated, Text::kWrongLength, true},
         {"entry ../", dotDot, Text::kUnsafeArchive, true},
         {"another program in the archive", otherProgram, Text::kWrongBundle, true},
@@ -463,6 +486,10 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         EXPECT_EQ(outcome.messages.size(), 1);
         EXPECT_TRUE(outcome.messages.value(0).startsWith(Lead(c.message)))
             << outcome.messages.value(0).toStdString();
+        if (c.mentions != nullptr) {
+            EXPECT_TRUE(outcome.messages.value(0).contains(c.mentions))
+                << outcome.messages.value(0).toStdString();
+        }
         EXPECT_EQ(outcome.versionAfter, "1.0");
         EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"});
         EXPECT_FALSE(outcome.escaped);
@@ -470,6 +497,90 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         EXPECT_EQ(outcome.quitRequests, 0);
         EXPECT_FALSE(outcome.log.contains("willInstallUpdate"));
     }
+}
+
+// An archive that expands far beyond its size is stopped, says which limit with its figures, and
+// leaves nothing unpacked.
+TEST_F(SelfUpdate, AnArchiveThatExpandsTooFarIsStopped) {
+    Scenario s;
+    s.zeroBytes = 128 * 1024 * 1024;
+    const Outcome outcome = RunScenario(s, "InstallButton", true, true);
+    const qint64 downloaded = QFileInfo(archive_).size();
+    ASSERT_EQ(outcome.messages.size(), 1);
+    EXPECT_EQ(outcome.messages[0], updater::Tr(Text::kTooLarge, 0)
+                                       .arg(downloaded * updater::kExpansion)
+                                       .arg(updater::kExpansion)
+                                       .arg(downloaded));
+    EXPECT_EQ(outcome.versionAfter, "1.0");
+    EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"});
+    EXPECT_FALSE(outcome.log.contains("willInstallUpdate"));
+}
+
+// Unpacking runs beside the interface: the window shows how far it is, and its Cancel stops it and
+// takes back what was unpacked. Were it run on the interface thread, the watch below would first run
+// once the update was installed.
+TEST_F(SelfUpdate, WhileUnpackingTheWindowLivesAndCancelStops) {
+    Scenario s;
+    s.extraFiles = 20000;
+    const QString bundle = Prepare(s);
+    ScriptedUserInteraction ui;
+    ui.OnModal("UpdateAlert", [](QDialog& d) { Press(d, "InstallButton", nullptr); });
+    QString progressSeen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&progressSeen, &watch] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != "UpdateDownloadWindow" || !window->isVisible()) continue;
+            const QString detail = window->findChild<QLabel*>("Detail")->text();
+            if (window->findChild<QLabel*>("Text")->text().startsWith(Lead(Text::kUnpacking)) &&
+                !detail.isEmpty()) {
+                progressSeen = detail;
+                watch.stop();
+                window->findChild<QPushButton*>("CancelButton")->click();
+            }
+        }
+    });
+    watch.start(0);
+    Check(bundle);
+    EXPECT_TRUE(progressSeen.contains(" files and folders, ")) << progressSeen.toStdString();
+    EXPECT_TRUE(ui.ScriptDone());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(BundleVersion(bundle), "1.0");
+    EXPECT_EQ(QDir(case_->path() + "/Applications")
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Feedsmith_II.app"});
+    EXPECT_FALSE(log_.lines.contains("willInstallUpdate"));
+    EXPECT_TRUE(shell_.commands.isEmpty());
+}
+
+// A disk that fills while the update downloads: the message says so in the interface language, not
+// that the download was cancelled, and nothing is left beside the bundle.
+TEST_F(SelfUpdate, AFullDiskIsToldInTheInterfaceLanguage) {
+    if (support::SmallDisk().isEmpty()) return support::RunOnSmallDisk(32 * 1024);
+    case_ = std::make_unique<QTemporaryDir>(support::SmallDisk() + "/case-XXXXXX");
+    ASSERT_TRUE(case_->isValid());
+    SparkleModule::SettingsFolder = case_->path() + "/settings/";
+    const QString bundle = Prepare({});
+    // All but a little of the space goes to a file of its own, so that the download cannot fit.
+    QFile filler(case_->path() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'f');
+    while (QStorageInfo(case_->path()).bytesAvailable() > 2 * block.size())
+        ASSERT_TRUE(filler.write(block) == block.size() && filler.flush());
+    ASSERT_GT(QFileInfo(archive_).size(), 4 * block.size());
+
+    TamselBasic::Langage = 1;
+    TamselBasic::SetLangage();
+    ScriptedUserInteraction ui;
+    ui.OnModal("UpdateAlert", [](QDialog& d) { Press(d, "InstallButton", nullptr); });
+    ui.AnswerMessage(platform::kOKPressed);
+    Check(bundle);
+    EXPECT_TRUE(ui.ScriptDone());
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{updater::Tr(Text::kDownloadFailed, 1).arg(updater::Tr(Text::kNoSpaceLeft, 1))});
+    EXPECT_EQ(BundleVersion(bundle), "1.0");
+    EXPECT_EQ(QDir(case_->path() + "/Applications")
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Feedsmith_II.app"});
 }
 
 TEST_F(SelfUpdate, TheCheckingWindowCancelsTheCheckWithoutAWord) {

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 #include "logic/signature/signature_scheme.h"
+#include "support/small_disk.h"
 #include "updater/archive_unpacker.h"
 #include "updater/bundle_replacement.h"
 #include "updater/signature_check.h"
@@ -18,6 +22,7 @@ namespace {
 
 using updater::SignatureCheck;
 using updater::UnpackError;
+using updater::UnpackLimits;
 using updater::UnpackZip;
 
 const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/");
@@ -115,6 +120,121 @@ TEST(UpdateUnpacking, RefusesEntriesThatLeaveTheDestination) {
         EXPECT_FALSE(QFileInfo::exists(work.path() + "/x")) << c.what;
     }
     EXPECT_FALSE(QFileInfo::exists("/tmp/feedsmith-absolute-entry"));
+}
+
+QStringList Contents(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+UnpackLimits Limits(qint64 maxEntries, qint64 maxBytes) {
+    UnpackLimits limits;
+    limits.maxEntries = maxEntries;
+    limits.maxBytes = maxBytes;
+    return limits;
+}
+
+// Going past a limit stops the unpacking and takes back what was unpacked; reaching it is allowed.
+TEST(UpdateUnpacking, StopsAtItsLimitsAndLeavesNothing) {
+    const std::vector<Entry> entries = {{"A.app/", AE_IFDIR, {}},
+                                        {"A.app/Contents/", AE_IFDIR, {}},
+                                        {"A.app/Contents/one", AE_IFREG, QByteArray(600, 'a')},
+                                        {"A.app/Contents/two", AE_IFREG, QByteArray(600, 'b')},
+                                        {"A.app/Contents/three", AE_IFREG, {}}};
+    struct Case {
+        const char* what;
+        UnpackLimits limits;
+        UnpackError expected;
+        QString entry;
+    };
+    const Case cases[] = {
+        {"one entry too many", Limits(4, 10000), UnpackError::kTooManyEntries, "A.app/Contents/three"},
+        {"one byte too many", Limits(5, 1199), UnpackError::kTooLarge, "A.app/Contents/two"},
+        {"both limits reached", Limits(5, 1200), UnpackError::kNone, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir work;
+        const QString into = work.path() + "/out";
+        QDir().mkpath(into);
+        const auto result = UnpackZip(CraftZip(work.path(), entries), into, c.limits);
+        EXPECT_EQ(result.error, c.expected);
+        EXPECT_EQ(result.entry, c.entry);
+        EXPECT_EQ(Contents(into), result.ok() ? QStringList{"A.app"} : QStringList{});
+        if (result.ok()) {
+            EXPECT_EQ(QFileInfo(into + "/A.app/Contents/two").size(), 600);
+        }
+    }
+}
+
+// The limits follow the download, and never reach into the last of the free space.
+TEST(UpdateUnpacking, TheExpandedSizeFollowsTheDownloadAndTheFreeSpace) {
+    const qint64 mb = 1024 * 1024;
+    struct Case {
+        qint64 archive;
+        qint64 free;
+        qint64 maxBytes;
+        bool boundByFreeSpace;
+    };
+    const Case cases[] = {
+        {10 * mb, -1, 10 * mb * updater::kExpansion, false},
+        {10 * mb, 100000 * mb, 10 * mb * updater::kExpansion, false},
+        {1000, 100000 * mb, updater::kMinExpandedBytes, false},
+        {10 * mb, updater::kSpareBytes + 100 * mb, 100 * mb, true},
+        {10 * mb, updater::kSpareBytes / 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        const UnpackLimits limits = updater::LimitsFor(c.archive, c.free);
+        EXPECT_EQ(limits.maxBytes, c.maxBytes) << c.archive << " / " << c.free;
+        EXPECT_EQ(limits.boundByFreeSpace, c.boundByFreeSpace) << c.archive << " / " << c.free;
+        EXPECT_EQ(limits.maxEntries, updater::kMaxEntries);
+    }
+}
+
+// The one who unpacks hears how far it is, and may stop it.
+TEST(UpdateUnpacking, TellsItsProgressAndStopsWhenAsked) {
+    QTemporaryDir work;
+    std::vector<Entry> entries = {{"A.app/", AE_IFDIR, {}}};
+    for (int i = 0; i < 6; ++i) entries.push_back({"A.app/f" + QByteArray::number(i), AE_IFREG, "12345"});
+    const QString archive = CraftZip(work.path(), entries);
+    std::vector<std::pair<qint64, qint64>> told;
+    const auto tell = [&told](qint64 count, qint64 bytes) {
+        told.emplace_back(count, bytes);
+        return true;
+    };
+    QDir().mkpath(work.path() + "/all");
+    ASSERT_TRUE(UnpackZip(archive, work.path() + "/all", Limits(10, 1000), tell).ok());
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(qint64{7}, qint64{30}));
+
+    QDir().mkpath(work.path() + "/stopped");
+    const auto stopAtFour = [](qint64 count, qint64) { return count < 4; };
+    const auto stopped = UnpackZip(archive, work.path() + "/stopped", Limits(10, 1000), stopAtFour);
+    EXPECT_EQ(stopped.error, UnpackError::kStopped);
+    EXPECT_EQ(stopped.entry, "A.app/f2");
+    EXPECT_TRUE(Contents(work.path() + "/stopped").isEmpty());
+}
+
+// A full disk, on a small file system of the test's own.
+TEST(UpdateUnpacking, AFullDiskIsToldAsSuchAndLeavesNothing) {
+    const QString smallDisk = support::SmallDisk();
+    if (smallDisk.isEmpty()) return support::RunOnSmallDisk(256);
+    QTemporaryDir work;
+    const QString archive = CraftZip(
+        work.path(), {{"A.app/", AE_IFDIR, {}}, {"A.app/big", AE_IFREG, QByteArray(1024 * 1024, 'x')}});
+    const QString into = smallDisk + "/out";
+    ASSERT_TRUE(QDir().mkpath(into));
+    const auto full = UnpackZip(archive, into, Limits(10, 1 << 30));
+    EXPECT_EQ(full.error, UnpackError::kNoSpace) << full.detail.toStdString();
+    EXPECT_EQ(full.entry, "A.app/big");
+    EXPECT_TRUE(Contents(into).isEmpty());
+
+    // Measured, the free space is the limit before the disk is full.
+    const UnpackLimits measured = updater::LimitsForArchive(archive, into);
+    EXPECT_TRUE(measured.boundByFreeSpace);
+    EXPECT_GT(measured.freeBytes, 0);
+    EXPECT_LT(measured.freeBytes, 256 * 1024 + 1);
+    EXPECT_EQ(UnpackZip(archive, into).error, UnpackError::kTooLarge);
+    EXPECT_TRUE(Contents(into).isEmpty());
 }
 
 TEST(UpdateUnpacking, RefusesWhatIsNoZipArchive) {

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QStorageInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace updater {
@@ -70,13 +73,33 @@ UnpackResult Fail(UnpackError error, const QString& entry, const QString& detail
     return {error, entry, detail};
 }
 
-}  // namespace
+UnpackResult WriteFailure(archive* writer, const QString& entry) {
+    return Fail(archive_errno(writer) == ENOSPC ? UnpackError::kNoSpace : UnpackError::kWriteFailed, entry,
+                QString::fromUtf8(archive_error_string(writer)));
+}
 
-UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
-    // Links in the destination's own path would be refused by the secure extraction below.
-    const QString root = QFileInfo(destination).canonicalFilePath();
-    if (root.isEmpty()) return Fail(UnpackError::kWriteFailed, {}, destination);
+// Removes everything inside root, also from folders that the archive made read-only.
+void EmptyFolder(const QString& root) {
+    QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+        const QFileInfo folder(folders.next());
+        if (!folder.isSymLink())
+            QFile::setPermissions(folder.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QDir top(root);
+    for (const QFileInfo& item :
+         top.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (item.isDir() && !item.isSymLink()) {
+            QDir(item.filePath()).removeRecursively();
+        } else {
+            QFile::remove(item.filePath());
+        }
+    }
+}
 
+UnpackResult Unpack(const QString& archivePath, const QString& root, const UnpackLimits& limits,
+                    const UnpackProgress& progress) {
     std::unique_ptr<archive, ReaderFree> reader(archive_read_new());
     std::unique_ptr<archive, WriterFree> writer(archive_write_disk_new());
     if (!reader || !writer) return Fail(UnpackError::kUnreadable, {});
@@ -88,7 +111,8 @@ UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
         ARCHIVE_OK)
         return Fail(UnpackError::kUnreadable, {}, QString::fromUtf8(archive_error_string(reader.get())));
 
-    bool any = false;
+    qint64 entries = 0;
+    qint64 bytes = 0;
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(reader.get(), &entry);
@@ -100,6 +124,7 @@ UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
             utf8 != nullptr ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
         const QString relative = CleanRelativePath(name);
         if (relative.isEmpty()) return Fail(UnpackError::kUnsafeEntry, name);
+        if (++entries > limits.maxEntries) return Fail(UnpackError::kTooManyEntries, name);
 
         const mode_t type = archive_entry_filetype(entry);
         if (type == AE_IFLNK) {
@@ -115,9 +140,7 @@ UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
 
         archive_entry_set_pathname_utf8(entry, (root + '/' + relative).toUtf8().constData());
         archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
-            return Fail(UnpackError::kWriteFailed, name,
-                        QString::fromUtf8(archive_error_string(writer.get())));
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK) return WriteFailure(writer.get(), name);
         if (type == AE_IFREG) {
             const void* block = nullptr;
             size_t size = 0;
@@ -128,19 +151,18 @@ UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
                 if (read != ARCHIVE_OK)
                     return Fail(UnpackError::kUnreadable, name,
                                 QString::fromUtf8(archive_error_string(reader.get())));
+                bytes += static_cast<qint64>(size);
+                if (bytes > limits.maxBytes) return Fail(UnpackError::kTooLarge, name);
                 if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
-                    return Fail(UnpackError::kWriteFailed, name,
-                                QString::fromUtf8(archive_error_string(writer.get())));
+                    return WriteFailure(writer.get(), name);
+                if (progress && !progress(entries, bytes)) return Fail(UnpackError::kStopped, name);
             }
         }
-        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
-            return Fail(UnpackError::kWriteFailed, name,
-                        QString::fromUtf8(archive_error_string(writer.get())));
-        any = true;
+        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK) return WriteFailure(writer.get(), name);
+        if (progress && !progress(entries, bytes)) return Fail(UnpackError::kStopped, name);
     }
-    if (archive_write_close(writer.get()) != ARCHIVE_OK)
-        return Fail(UnpackError::kWriteFailed, {}, QString::fromUtf8(archive_error_string(writer.get())));
-    if (!any) return Fail(UnpackError::kUnreadable, {});
+    if (archive_write_close(writer.get()) != ARCHIVE_OK) return WriteFailure(writer.get(), {});
+    if (entries == 0) return Fail(UnpackError::kUnreadable, {});
 
     // Links checked one by one can still lead outside together ("a" -> "b/..", "b" -> ".."): every
     // link that resolves must resolve inside.
@@ -154,6 +176,39 @@ UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
             return Fail(UnpackError::kUnsafeEntry, QDir(root).relativeFilePath(item.filePath()));
     }
     return {};
+}
+
+}  // namespace
+
+UnpackLimits LimitsFor(qint64 archiveBytes, qint64 freeBytes) {
+    UnpackLimits limits;
+    limits.archiveBytes = archiveBytes;
+    limits.freeBytes = freeBytes;
+    limits.maxBytes = std::max(kMinExpandedBytes, archiveBytes * kExpansion);
+    if (freeBytes >= 0 && freeBytes - kSpareBytes < limits.maxBytes) {
+        limits.maxBytes = std::max<qint64>(0, freeBytes - kSpareBytes);
+        limits.boundByFreeSpace = true;
+    }
+    return limits;
+}
+
+UnpackLimits LimitsForArchive(const QString& archivePath, const QString& destination) {
+    const QStorageInfo volume(destination);
+    return LimitsFor(QFileInfo(archivePath).size(), volume.isValid() ? volume.bytesAvailable() : -1);
+}
+
+UnpackResult UnpackZip(const QString& archivePath, const QString& destination, const UnpackLimits& limits,
+                       const UnpackProgress& progress) {
+    // Links in the destination's own path would be refused by the secure extraction below.
+    const QString root = QFileInfo(destination).canonicalFilePath();
+    if (root.isEmpty()) return Fail(UnpackError::kWriteFailed, {}, destination);
+    const UnpackResult result = Unpack(archivePath, root, limits, progress);
+    if (!result.ok()) EmptyFolder(root);
+    return result;
+}
+
+UnpackResult UnpackZip(const QString& archivePath, const QString& destination) {
+    return UnpackZip(archivePath, destination, LimitsForArchive(archivePath, destination));
 }
 
 }  // namespace updater

@@ -3,15 +3,15 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QSslCertificate>
+#include <QThread>
 
 #include "platform/user_interaction.h"
-#include "updater/archive_unpacker.h"
-#include "updater/bundle_replacement.h"
 #include "updater/signature_check.h"
 #include "updater/update_windows.h"
 
@@ -22,10 +22,6 @@ namespace {
 const QString kSkippedVersionsFile = QStringLiteral("SkippedUpdateVersions.txt");
 
 bool IsHttps(const QUrl& address) { return address.isValid() && address.scheme() == QLatin1String("https"); }
-
-QString RedirectTarget(const QNetworkReply& reply) {
-    return reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
-}
 
 QString WithoutSlash(QString path) {
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
@@ -45,6 +41,11 @@ UpdateDriver::~UpdateDriver() {
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();
+    }
+    if (worker_ != nullptr) {
+        cancelled_ = true;
+        worker_->wait();
+        delete worker_;
     }
 }
 
@@ -85,12 +86,22 @@ QString UpdateDriver::CheckForUpdates() {
 QNetworkReply* UpdateDriver::Get(const QUrl& address, qint64 sizeLimit) {
     QNetworkRequest request(address);
     request.setSslConfiguration(tls_);
-    // An https address may only lead to another https address.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(setup_.networkTimeoutMs);
     request.setRawHeader("User-Agent", (ProgramName() + "/" + running_.version).toUtf8());
     tooLarge_ = false;
+    insecureRedirect_.clear();
     QNetworkReply* reply = network_.get(request);
+    // An https address may only lead to another https address; the other one is named to the user.
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+        if (IsHttps(target)) {
+            emit reply->redirectAllowed();
+        } else {
+            insecureRedirect_ = target.toString();
+            reply->abort();
+        }
+    });
     if (sizeLimit > 0) {
         connect(reply, &QNetworkReply::downloadProgress, this,
                 [this, reply, sizeLimit](qint64 received, qint64 total) {
@@ -127,8 +138,7 @@ void UpdateDriver::FeedArrived() {
     reply_ = nullptr;
     if (cancelled_) return End();
     if (tooLarge_) return ShowError(T(Text::kFeedTooLarge).arg(kMaxFeedBytes));
-    if (reply->error() == QNetworkReply::InsecureRedirectError)
-        return ShowError(T(Text::kInsecureFeed).arg(RedirectTarget(*reply)));
+    if (!insecureRedirect_.isEmpty()) return ShowError(T(Text::kInsecureFeed).arg(insecureRedirect_));
     if (reply->error() != QNetworkReply::NoError)
         return ShowError(T(Text::kServerUnreachable).arg(reply->errorString()));
     if (!IsHttps(reply->url())) return ShowError(T(Text::kInsecureFeed).arg(reply->url().toString()));
@@ -203,9 +213,10 @@ void UpdateDriver::StartDownload() {
     work_ = std::make_unique<QTemporaryDir>(parent + "/." + QFileInfo(bundle).fileName() + ".update-XXXXXX");
     if (!work_->isValid()) return ShowError(T(Text::kNotWritable).arg(ProgramName(), parent));
     download_ = std::make_unique<QFile>(work_->filePath(QStringLiteral("update.zip")));
-    if (!download_->open(QIODevice::WriteOnly))
+    if (!download_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ShowError(T(Text::kDownloadFailed).arg(download_->errorString()));
     received_ = 0;
+    downloadError_.clear();
 
     window_ = std::make_unique<ProgressWindow>(QStringLiteral("UpdateDownloadWindow"),
                                                T(Text::kCheckingTitle), T(Text::kCancel));
@@ -220,10 +231,7 @@ void UpdateDriver::StartDownload() {
     const qint64 limit = offer_->length > 0 ? offer_->length : 0;
     reply_ = Get(address, limit);
     connect(reply_, &QNetworkReply::readyRead, this, [this] {
-        if (!reply_ || !download_) return;
-        const QByteArray piece = reply_->readAll();
-        received_ += piece.size();
-        if (download_->write(piece) != piece.size()) reply_->abort();
+        if (reply_ && download_ && !SaveDownloaded(reply_->readAll())) reply_->abort();
     });
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (!window_) return;
@@ -240,23 +248,42 @@ void UpdateDriver::DownloadArrived() {
     reply->deleteLater();
     reply_ = nullptr;
     if (cancelled_) return End();
-    const QByteArray rest = reply->readAll();
-    received_ += rest.size();
-    const bool written = download_->write(rest) == rest.size() && download_->flush();
+    if (reply->isReadable()) SaveDownloaded(reply->readAll());
     download_->close();
     if (tooLarge_)
         return ShowError(
             T(Text::kWrongLength).arg(QString::number(received_), QString::number(offer_->length)));
-    if (reply->error() == QNetworkReply::InsecureRedirectError)
-        return ShowError(T(Text::kInsecureDownload).arg(RedirectTarget(*reply)));
+    if (!insecureRedirect_.isEmpty()) return ShowError(T(Text::kInsecureDownload).arg(insecureRedirect_));
+    // Before the reply's error: a failed write aborts the reply.
+    if (!downloadError_.isEmpty()) return ShowError(T(Text::kDownloadFailed).arg(downloadError_));
     if (reply->error() != QNetworkReply::NoError)
         return ShowError(T(Text::kDownloadFailed).arg(reply->errorString()));
     if (!IsHttps(reply->url())) return ShowError(T(Text::kInsecureDownload).arg(reply->url().toString()));
-    if (!written) return ShowError(T(Text::kDownloadFailed).arg(download_->errorString()));
     if (offer_->length > 0 && received_ != offer_->length)
         return ShowError(
             T(Text::kWrongLength).arg(QString::number(received_), QString::number(offer_->length)));
     Install();
+}
+
+// Writes a piece of the download; on failure keeps the first error's words. A short write is
+// followed by another, so that a full disk shows as the system's error and not as a short count.
+bool UpdateDriver::SaveDownloaded(const QByteArray& piece) {
+    received_ += piece.size();
+    for (qint64 done = 0; downloadError_.isEmpty() && done < piece.size();) {
+        const qint64 written = download_->write(piece.constData() + done, piece.size() - done);
+        if (written > 0) {
+            done += written;
+        } else {
+            downloadError_ = DownloadFileError();
+        }
+    }
+    return downloadError_.isEmpty();
+}
+
+QString UpdateDriver::DownloadFileError() const {
+    // Qt tells a full disk apart; its words would be in English whatever the interface language.
+    return download_->error() == QFileDevice::ResourceError ? T(Text::kNoSpaceLeft)
+                                                            : download_->errorString();
 }
 
 void UpdateDriver::Install() {
@@ -270,12 +297,34 @@ void UpdateDriver::Install() {
         case SignatureCheck::kInvalid: return ShowError(T(Text::kBadSignature));
     }
 
+    const QString archive = download_->fileName();
     const QString unpacked = work_->filePath(QStringLiteral("unpacked"));
     QDir().mkpath(unpacked);
-    const UnpackResult unpack = UnpackZip(download_->fileName(), unpacked);
-    if (!unpack.ok())
-        return ShowError(T(Text::kUnsafeArchive).arg(unpack.entry.isEmpty() ? unpack.detail : unpack.entry));
+    limits_ = LimitsForArchive(archive, unpacked);
+    window_->SetText(T(Text::kUnpacking).arg(ProgramName(), offer_->displayVersionString));
+    window_->SetProgress(0, 0);
+    window_->SetDetail({});
+    const auto progress = [this, shown = std::make_shared<QElapsedTimer>()](qint64 entries, qint64 bytes) {
+        if (!shown->isValid() || shown->elapsed() >= 100) {
+            shown->start();
+            QMetaObject::invokeMethod(
+                this,
+                [this, entries, bytes] {
+                    if (window_) window_->SetDetail(T(Text::kUnpackedSoFar).arg(entries).arg(bytes));
+                },
+                Qt::QueuedConnection);
+        }
+        return !cancelled_;
+    };
+    InBackground(
+        [this, archive, unpacked, progress] { unpacked_ = UnpackZip(archive, unpacked, limits_, progress); },
+        &UpdateDriver::Unpacked);
+}
 
+void UpdateDriver::Unpacked() {
+    if (cancelled_) return End();
+    if (!unpacked_.ok()) return ShowError(UnpackFailure());
+    const QString unpacked = work_->filePath(QStringLiteral("unpacked"));
     const QStringList top = QDir(unpacked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     if (top.size() != 1 || !top.front().endsWith(QLatin1String(".app"), Qt::CaseInsensitive) ||
         QFileInfo(unpacked + "/" + top.front()).isSymLink())
@@ -289,13 +338,50 @@ void UpdateDriver::Install() {
         return ShowError(T(Text::kWrongBundle).arg(ProgramName(), offer_->displayVersionString));
 
     if (setup_.events != nullptr) setup_.events->WillInstallUpdate(offered_);
-    window_.reset();
+    // From here the swap goes to its end: Cancel has nothing left to stop.
+    window_->SetText(T(Text::kInstalling).arg(ProgramName(), offer_->displayVersionString));
+    window_->SetDetail({});
+    window_->cancelButton()->setEnabled(false);
     const QString bundle = WithoutSlash(setup_.bundlePath);
-    const ReplacementResult replaced = ReplaceBundle(bundle, newBundle);
-    if (!replaced.ok) return ShowError(T(Text::kInstallFailed).arg(replaced.error));
-    const QString executable = bundle + "/Contents/MacOS/" + incoming.executable;
+    newExecutable_ = bundle + "/Contents/MacOS/" + incoming.executable;
+    InBackground([this, bundle, newBundle] { replaced_ = ReplaceBundle(bundle, newBundle); },
+                 &UpdateDriver::Swapped);
+}
+
+QString UpdateDriver::UnpackFailure() const {
+    const QString where = unpacked_.entry.isEmpty() ? unpacked_.detail : unpacked_.entry;
+    switch (unpacked_.error) {
+        case UnpackError::kTooManyEntries: return T(Text::kTooManyEntries).arg(limits_.maxEntries);
+        case UnpackError::kTooLarge:
+            if (limits_.boundByFreeSpace)
+                return T(Text::kNotEnoughSpace).arg(limits_.freeBytes).arg(kSpareBytes);
+            return T(Text::kTooLarge).arg(limits_.maxBytes).arg(kExpansion).arg(limits_.archiveBytes);
+        case UnpackError::kNoSpace: return T(Text::kUnpackFailed).arg(T(Text::kNoSpaceLeft));
+        case UnpackError::kWriteFailed:
+            return T(Text::kUnpackFailed)
+                .arg(unpacked_.entry.isEmpty() ? unpacked_.detail
+                                               : unpacked_.entry + ": " + unpacked_.detail);
+        default: return T(Text::kUnsafeArchive).arg(where);
+    }
+}
+
+void UpdateDriver::Swapped() {
+    if (!replaced_.ok) return ShowError(T(Text::kInstallFailed).arg(replaced_.error));
+    const QString executable = newExecutable_;
     End();
     if (setup_.relaunch) setup_.relaunch(executable);
+}
+
+void UpdateDriver::InBackground(std::function<void()> work, void (UpdateDriver::*done)()) {
+    worker_ = QThread::create(std::move(work));
+    connect(worker_, &QThread::finished, this, [this, done] {
+        // finished comes just before the thread ends.
+        worker_->wait();
+        worker_->deleteLater();
+        worker_ = nullptr;
+        (this->*done)();
+    });
+    worker_->start();
 }
 
 }  // namespace updater

@@ -7,15 +7,20 @@
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "logic/selfupdate/updater_interface.h"
 #include "updater/appcast_feed.h"
+#include "updater/archive_unpacker.h"
 #include "updater/bundle_info.h"
+#include "updater/bundle_replacement.h"
 #include "updater/update_texts.h"
 
 class QNetworkReply;
+class QThread;
 
 namespace updater {
 
@@ -24,7 +29,8 @@ class ProgressWindow;
 // One updater for the running program's bundle. A check runs on the interface thread without
 // blocking it: the feed, the release notes and the archive are fetched over https only; the archive
 // is checked against the bundle's public key before anything is unpacked, and the bundle is swapped
-// whole or not at all.
+// whole or not at all. Unpacking and the swap run on a thread of their own while the progress window
+// shows how far they are.
 class UpdateDriver final : public QObject, public Updater {
     Q_OBJECT
 public:
@@ -50,7 +56,14 @@ private:
     void OfferUpdate(const QString& notes, bool plainText);
     void StartDownload();
     void DownloadArrived();
+    bool SaveDownloaded(const QByteArray& piece);
+    QString DownloadFileError() const;
     void Install();
+    void Unpacked();
+    QString UnpackFailure() const;
+    void Swapped();
+    // Runs work on a thread of its own, then done on the interface thread.
+    void InBackground(std::function<void()> work, void (UpdateDriver::*done)());
 
     UpdaterSetup setup_;
     // The scheme that the program's releases are signed with: where the bundle names its public key,
@@ -59,8 +72,9 @@ private:
     QNetworkAccessManager network_;
     QSslConfiguration tls_;
     bool checking_ = false;
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_ = false;  // read by the unpacking thread too
     bool tooLarge_ = false;
+    QString insecureRedirect_;  // where an https address tried to lead to plain http
     BundleInfo running_;
     std::optional<AppcastItem> offer_;
     OfferedUpdate offered_;
@@ -69,6 +83,12 @@ private:
     std::unique_ptr<QTemporaryDir> work_;
     std::unique_ptr<QFile> download_;
     qint64 received_ = 0;
+    QString downloadError_;
+    QThread* worker_ = nullptr;
+    UnpackLimits limits_;
+    UnpackResult unpacked_;
+    ReplacementResult replaced_;
+    QString newExecutable_;
 };
 
 }  // namespace updater

@@ -93,6 +93,33 @@ const Row kRows[] = {
     {Text::kInstallFailed, {"The update could not be installed; the version in use was kept.\n%1",
                             "La mise à jour n'a pas pu être installée ; la version en service a été conservée.\n%1",
                             "Das Update konnte nicht installiert werden; die verwendete Version bleibt.\n%1"}},
+    {Text::kUnpacking, {"Unpacking %1 %2…", "Décompression de %1 %2…", "%1 %2 wird entpackt…"}},
+    {Text::kUnpackedSoFar, {"%1 files and folders, %2 bytes", "%1 fichiers et dossiers, %2 octets",
+                            "%1 Dateien und Ordner, %2 Bytes"}},
+    {Text::kInstalling, {"Installing %1 %2…", "Installation de %1 %2…", "%1 %2 wird installiert…"}},
+    {Text::kTooManyEntries, {"The update archive holds more than %1 files and folders, more than any application. "
+                             "It was not installed.",
+                             "L'archive de la mise à jour contient plus de %1 fichiers et dossiers, plus qu'aucune "
+                             "application. Elle n'a pas été installée.",
+                             "Das Update-Archiv enthält mehr als %1 Dateien und Ordner, mehr als jede Anwendung. Es "
+                             "wurde nicht installiert."}},
+    {Text::kTooLarge, {"Unpacked, the update would take more than %1 bytes, %2 times the %3 bytes downloaded. It "
+                       "was not installed.",
+                       "Décompressée, la mise à jour occuperait plus de %1 octets, %2 fois les %3 octets "
+                       "téléchargés. Elle n'a pas été installée.",
+                       "Entpackt würde das Update mehr als %1 Bytes belegen, das %2-Fache der geladenen %3 Bytes. "
+                       "Es wurde nicht installiert."}},
+    {Text::kNotEnoughSpace, {"There is not enough free space to unpack the update: %1 bytes are free and %2 of "
+                             "them are kept free for the system. It was not installed.",
+                             "Il n'y a pas assez d'espace libre pour décompresser la mise à jour : %1 octets sont "
+                             "libres, dont %2 restent réservés au système. Elle n'a pas été installée.",
+                             "Es ist nicht genug Speicherplatz frei, um das Update zu entpacken: %1 Bytes sind frei, "
+                             "davon bleiben %2 dem System vorbehalten. Es wurde nicht installiert."}},
+    {Text::kUnpackFailed, {"The update could not be unpacked: %1. It was not installed.",
+                           "La mise à jour n'a pas pu être décompressée : %1. Elle n'a pas été installée.",
+                           "Das Update konnte nicht entpackt werden: %1. Es wurde nicht installiert."}},
+    {Text::kNoSpaceLeft, {"No space left on device", "Aucun espace disponible sur le périphérique",
+                          "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"}},
 };
 // clang-format on
 

@@ -38,6 +38,14 @@ enum class Text {
     kWrongBundle,
     kNotWritable,
     kInstallFailed,
+    kUnpacking,
+    kUnpackedSoFar,
+    kInstalling,
+    kTooManyEntries,
+    kTooLarge,
+    kNotEnoughSpace,
+    kUnpackFailed,
+    kNoSpaceLeft,
 };
 
 // The text in the language (1 French, 2 German, anything else English); "%1"… are filled by the caller.

@@ -18,6 +18,8 @@ ProgressWindow::ProgressWindow(const QString& objectName, const QString& title, 
     setAttribute(Qt::WA_DeleteOnClose, false);
     text_ = new QLabel(this);
     detail_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("Text"));
+    detail_->setObjectName(QStringLiteral("Detail"));
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 0);
     cancel_ = new QPushButton(cancelCaption, this);

@@ -10,8 +10,8 @@ class QPushButton;
 
 namespace updater {
 
-// A small window that stays up while the network works, with a Cancel button; it does not hold the
-// other windows off.
+// A small window that stays up while the network or the unpacking works, with a Cancel button; it
+// does not hold the other windows off.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
