@@ -166,6 +166,9 @@ const Row kTexts[] = {
     {Text::UnreadableSettings,
      {"The settings file %1 cannot be read.", "Le fichier de réglages %1 ne peut pas être lu.",
       "Die Einstellungsdatei %1 kann nicht gelesen werden."}},
+    {Text::DefaultSettingsInUse,
+     {"The default settings are in use.", "Les réglages par défaut sont en vigueur.",
+      "Es gelten die voreingestellten Einstellungen."}},
     {Text::NoDisplay,
      {"The windows cannot open: no display is available. The commands prepare and release need none "
       "(see --help).",

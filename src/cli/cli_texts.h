@@ -20,6 +20,7 @@ enum class Text {
     MissingBundle,         // %1 the command
     UnknownLanguage,       // %1 the value
     UnreadableSettings,    // %1 the settings file
+    DefaultSettingsInUse,  // after a message that the user's own settings file is not read
     NoDisplay,             //
     NoSuchBundle,          // %1 the bundle
     NotPrepared,           // %1 the bundle
