@@ -707,7 +707,8 @@ TEST_F(CommandLineRelease, PrepareRefusesWhatWouldNotMakeAReleasableBundle) {
          "The Sparkle.framework folder is not known: name it with --sparkle, or choose it once in the "
          "windows."},
         {"no folder for the framework", QStringList{"prepare", hollowBundle} + settings, cli::kFailure,
-         sparkle_.framework + " could not be copied into " + hollowBundle + "Contents/MacOS/."},
+         "Sparkle.framework could not be copied into the application: " + hollowBundle +
+             "Contents/MacOS: no such folder. Nothing of the copy was left in the application."},
         {"no key script", QStringList{"prepare", bundle_, "--sparkle", bare.framework} + settings,
          cli::kFailure, "The folder " + bare.folder + " lacks generate_keys.rb or sign_update.rb."},
         {"half a key pair", QStringList{"prepare", bundle_, "--sparkle", half.framework} + settings,

@@ -345,16 +345,18 @@ int Prepare::DryRun(const install::OpenPlan& plan, const release::ReleasePlan& r
 }
 
 bool Prepare::CopyFramework(const install::OpenPlan& plan) {
-    if (plan.CopyFramework()) {
-        console_.Say(T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
-    } else if (QFileInfo(plan.FrameworkInBundle()).isDir()) {
-        console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
-    } else {
-        console_.Say(T(Text::FrameworkNotCopied)
-                         .arg(settings_.frameworkFolder, plan.Bundle().bundleFolder + "Contents/MacOS/"));
-        return false;
+    const install::FrameworkCopy copy = plan.CopyFramework();
+    switch (copy.outcome) {
+        case install::FrameworkCopy::Outcome::kCopied:
+            console_.Say(T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
+            return true;
+        case install::FrameworkCopy::Outcome::kAlreadyThere:
+            console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
+            return true;
+        case install::FrameworkCopy::Outcome::kFailed: break;
     }
-    return true;
+    console_.Say(install::FrameworkCopyFailedText(copy));
+    return false;
 }
 
 bool Prepare::MakeSureOfTheKeyPair(const install::OpenPlan& plan) {
