@@ -241,14 +241,14 @@ QByteArray XmlApplication(const QByteArray& extra) {
            extra + "\n</dict>\n</plist>\n";
 }
 
-QByteArray SharedReferences(int levels) {
-    // Each array holds the next twice: 2^levels nodes once the references are followed.
+QByteArray SharedReferences(int levels, int uses = 2, const QByteArray& leaf = "leaf") {
+    // Each array holds the next uses times: uses^levels leaves once the references are followed.
     std::vector<QByteArray> objects = ApplicationTexts();
     for (int i = 0; i < levels; ++i) {
         const auto next = static_cast<std::uint32_t>(objects.size() + 1);
-        objects.push_back(Array({next, next}));
+        objects.push_back(Array(std::vector<std::uint32_t>(static_cast<std::size_t>(uses), next)));
     }
-    objects.push_back(Ascii("leaf"));
+    objects.push_back(Ascii(leaf));
     return ApplicationWith(objects, 3);
 }
 
@@ -264,6 +264,7 @@ TEST_F(ReadInfoPlist, HostileListsAreReadOrRefusedWithAMessageNeverACrash) {
     TamselBasic::Langage = 0;
     const QString tooComplex = "is nested too deeply or holds too many elements";
     const QString unwritable = "holds a control character that an XML property list cannot carry";
+    const QString tooLargeAsXml = "would become an Info.plist text of more than 8 MB";
     const struct {
         const char* name;
         QByteArray content;
@@ -271,11 +272,30 @@ TEST_F(ReadInfoPlist, HostileListsAreReadOrRefusedWithAMessageNeverACrash) {
         QString problem;  // else: a piece of the message, or empty for the "not an application" path
         std::optional<QString> extraValue;  // when read and known: the value of "Extra"
     } cases[] = {
+        // Refused when opened: no XML reader, nor the check at Save, would take the text back.
         {"NUL in an XML string",
          XmlApplication(QByteArray("<string>a\0b</string>", 20)),
+         false,
+         unwritable,
+         {}},
+        {"ESC in an XML string", XmlApplication("<string>a\x1B[0mb</string>"), false, unwritable, {}},
+        {"NUL as a reference", XmlApplication("<string>a&#0;b</string>"), false, unwritable, {}},
+        {"ESC as a hexadecimal reference",
+         XmlApplication("<string>a&#x1b;b</string>"),
+         false,
+         unwritable,
+         {}},
+        {"U+FFFF in an XML string",
+         XmlApplication("<string>a\xEF\xBF\xBF"
+                        "b</string>"),
+         false,
+         unwritable,
+         {}},
+        {"characters XML carries, written out and as references",
+         XmlApplication("<string>\tA&#233;&#xE9;&#x1F600;\xEF\xBF\xBD</string>"),
          true,
          {},
-         std::nullopt},  // what the library keeps of the string; reading it must not abort
+         QString::fromUtf8("\tAéé\U0001F600\uFFFD")},
         {"NUL in a binary UTF-16 string",
          ApplicationWith({Ascii("CFBundlePackageType"), Ascii("APPL"), Ascii("Extra"),
                           Utf16(std::u16string(u"a\u0000b", 3))},
@@ -294,7 +314,18 @@ TEST_F(ReadInfoPlist, HostileListsAreReadOrRefusedWithAMessageNeverACrash) {
          tooComplex,
          {}},
         {"100,000 nested binary arrays", NestedBinaryArrays(100000), false, tooComplex, {}},
-        {"shared references worth 2^40 nodes", SharedReferences(40), false, tooComplex, {}},
+        {"shared references worth 2^40 nodes", SharedReferences(40), false, tooLargeAsXml, {}},
+        // 329 bytes that the library would turn into 3^12 strings: some 80 MB of XML.
+        {"shared references worth 3^12 texts of 100 characters",
+         SharedReferences(12, 3, QByteArray(100, 'x')),
+         false,
+         tooLargeAsXml,
+         {}},
+        {"shared references worth 4^8 texts of 20 characters, 3 MB as XML",
+         SharedReferences(8, 4, QByteArray(20, 'x')),
+         true,
+         {},
+         {}},
         {"shared references worth 2^10 nodes", SharedReferences(10), true, {}, {}},
         {"200 nested XML arrays, and arrays in a comment",
          XmlApplication("<!-- <array> <array> -->" + QByteArray("<array>").repeated(200) + "<array/><dict/>" +
@@ -334,6 +365,35 @@ TEST_F(ReadInfoPlist, HostileListsAreReadOrRefusedWithAMessageNeverACrash) {
     }
 }
 
+TEST_F(ReadInfoPlist, ABinaryListIsAdmittedOnlyWhenItsXmlTextCanBeSavedAndReadAgain) {
+    TamselBasic::Langage = 0;
+    // 4^8 texts: from some 3 MB of XML at 20 characters to some 12 MB at 160, across the limit.
+    for (const int leaf : {20, 60, 100, 120, 160}) {
+        SCOPED_TRACE(leaf);
+        fixture::BundleSpec spec;
+        spec.name = "Shared.app";
+        const QString bundle = fixture::MakeBundle(folder.path() + "/" + QString::number(leaf), spec);
+        const QString path = bundle + "Contents/Info.plist";
+        fixture::WriteFile(path, SharedReferences(8, 4, QByteArray(leaf, 'x')));
+        QString problem;
+        const auto info = bundle::ReadInfoPlist(bundle, &problem);
+        if (!info) {
+            EXPECT_EQ(problem,
+                      QString("The file \"%1\" would become an Info.plist text of more than 8 MB: it "
+                              "holds too many elements, or uses its shared parts too often.")
+                          .arg(path));
+            EXPECT_GT(leaf, 20);
+            continue;
+        }
+        const QByteArray saved = info->text.toUtf8();
+        EXPECT_LE(saved.size(), bundle::kMaxInfoPlistSize);
+        fixture::WriteFile(path, saved);
+        const auto again = bundle::ReadInfoPlist(bundle, &problem);
+        ASSERT_TRUE(again) << problem.toStdString();
+        EXPECT_EQ(again->entries, info->entries);
+    }
+}
+
 // An Info.plist whose one string value is name, in the encoding its declaration names.
 QByteArray DeclaredList(const char* encoding, const QByteArray& name) {
     return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding +
@@ -370,6 +430,11 @@ TEST_F(ReadInfoPlist, AListInAnotherEncodingIsReadByItsDeclarationAndBecomesUtf8
         {"UTF-8 declared in lower case", DeclaredList("utf-8", cafe.toUtf8()), cafe, {}},
         {"an encoding nobody knows", DeclaredList("x-no-such-encoding", "Caf\xE9"), {}, "x-no-such-encoding"},
         {"bytes that are no ASCII", DeclaredList("US-ASCII", "Caf\xE9"), {}, "US-ASCII"},
+        {"bytes that are no UTF-8", DeclaredList("UTF-8", "Caf\xE9"), {}, "UTF-8"},
+        {"bytes that are no UTF-8, no encoding declared",
+         QByteArray(DeclaredList("UTF-8", "Caf\xE9")).replace(" encoding=\"UTF-8\"", ""),
+         {},
+         "UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,8 +447,13 @@ TEST_F(ReadInfoPlist, AListInAnotherEncodingIsReadByItsDeclarationAndBecomesUtf8
         const auto info = bundle::ReadInfoPlist(bundle, &problem);
         if (c.expectedName.isEmpty()) {
             EXPECT_FALSE(info);
-            EXPECT_EQ(problem, QString("The file \"%1\" cannot be read as %2, the encoding it declares.")
-                                   .arg(path, c.encodingInMessage));
+            const QString expected =
+                c.encodingInMessage == "UTF-8"
+                    ? QString(
+                          "The file \"%1\" cannot be read as %2, the encoding of an XML text that declares "
+                          "no other: it holds bytes that are not valid in it.")
+                    : QString("The file \"%1\" cannot be read as %2, the encoding it declares.");
+            EXPECT_EQ(problem, expected.arg(path, c.encodingInMessage));
             continue;
         }
         ASSERT_TRUE(info) << problem.toStdString();

@@ -3,6 +3,8 @@
 // the bundle, the keys or the signature is wrong.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "logic/selfupdate/sparkle_module.h"
 #include "logic/settings/root_urls.h"
 #include "logic/settings/settings_file.h"
+#include "logic/settings/settings_reading.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
 #include "support/manual_clock.h"
@@ -213,6 +216,25 @@ TEST_F(CommandLineRelease, WritesTheFilesOfTheFourSaves) {
     }
 }
 
+TEST_F(CommandLineRelease, TheUsersOwnSettingsFileRefusedLeavesTheDefaultsInUse) {
+    PrepareBundle();
+    // Without --settings the file of the configuration folder is read: a pipe there is not waited for,
+    // and the command goes on with the defaults, as the windows do.
+    const QString own = settings::DefaultFilePath();
+    ASSERT_TRUE(QDir().mkpath(settings::DefaultFolder()));
+    QFile::remove(own);
+    ASSERT_EQ(mkfifo(QFile::encodeName(own).constData(), 0600), 0);
+    const Outcome outcome = RunCommandLine({"release", bundle_, "--dry-run", "--root", "defaultSite/",
+                                            "--sparkle", sparkle_.framework, "--language", "en"});
+    EXPECT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.startsWith("Feedsmith_II: The settings file " + own +
+                                       " is not a regular file (it is a pipe, a device or a socket): it is "
+                                       "not read. The default settings are in use.\n"))
+        << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains("defaultSite/My_App/XMy_App.xml</string>")) << outcome.out.toStdString();
+    QFile::remove(own);
+}
+
 TEST_F(CommandLineRelease, ABundleNotYetPatchedGetsItsFeedEntriesAndADryRunWritesNothing) {
     PrepareBundle();
     WriteSettings();
@@ -258,6 +280,16 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
     const QString unprepared = bundle_;  // no public key in its resources
     WriteSettings();
     const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
+    // A settings file named on the command line that cannot be one: a pipe nobody writes to (it held
+    // the program) and a file far larger than any settings (sparse: nothing is written).
+    const QString pipe = root_ + "pipe.txt";
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = root_ + "huge.txt";
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(settings::kMaxSettingsFileSize + 1));
+    }
 
     struct Case {
         const char* what;
@@ -302,6 +334,18 @@ TEST_F(CommandLineRelease, AWrongCommandLineOrBundleIsRefusedWithAMessage) {
          {"release", bundle_, "--settings", root_ + "none.txt", "--language", "en"},
          cli::kFailure,
          "The settings file " + root_ + "none.txt cannot be read."},
+        {"a pipe as the settings file",
+         {"release", bundle_, "--settings", pipe, "--language", "en"},
+         cli::kFailure,
+         "The settings file " + pipe +
+             " is not a regular file (it is a pipe, a device or a socket): it is not read."},
+        {"a settings file larger than 1 MB",
+         {"release", bundle_, "--settings", huge, "--language", "de"},
+         cli::kFailure,
+         QString::fromUtf8(
+             "Die Einstellungsdatei %1 ist größer als 1 MB, weit mehr als Einstellungen brauchen: "
+             "Sie wird nicht gelesen.")
+             .arg(huge)},
         {"no such bundle",
          {"release", root_ + "Gone.app", "--settings", settingsFile_},
          cli::kFailure,
@@ -691,7 +735,8 @@ TEST_F(CommandLineRelease, PrepareRefusesWhatWouldNotMakeAReleasableBundle) {
          "The Sparkle.framework folder is not known: name it with --sparkle, or choose it once in the "
          "windows."},
         {"no folder for the framework", QStringList{"prepare", hollowBundle} + settings, cli::kFailure,
-         sparkle_.framework + " could not be copied into " + hollowBundle + "Contents/MacOS/."},
+         "Sparkle.framework could not be copied into the application: " + hollowBundle +
+             "Contents/MacOS: no such folder. Nothing of the copy was left in the application."},
         {"no key script", QStringList{"prepare", bundle_, "--sparkle", bare.framework} + settings,
          cli::kFailure, "The folder " + bare.folder + " lacks generate_keys.rb or sign_update.rb."},
         {"half a key pair", QStringList{"prepare", bundle_, "--sparkle", half.framework} + settings,

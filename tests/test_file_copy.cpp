@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,9 +63,14 @@ TEST_F(FileCopy, FolderCopyFailsWithoutLeavingAPartialCopy) {
     EXPECT_NE(files::CopyFolderInto(root + "Tools/Nothing.framework/", macOS), 0);
 
     // An item that cannot be copied, met after a part of the tree has been copied.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(sparkle.framework + "Versions/A/zz pipe").constData(), 0644), 0);
-    EXPECT_NE(files::CopyFolderInto(sparkle.framework, macOS), 0);
+    const QString pipe = sparkle.framework + "Versions/A/zz pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    files::CopyFailure failure;
+    EXPECT_NE(files::CopyFolderInto(sparkle.framework, macOS, &failure), 0);
     EXPECT_TRUE(Entries(macOS).isEmpty()) << Entries(macOS).join(", ").toStdString();
+    // The failure names the item and why, so that the user can be told.
+    EXPECT_EQ(failure.item, pipe);
+    EXPECT_EQ(failure.systemError, ENOTSUP);
 }
 
 TEST_F(FileCopy, FileCopyKeepsTheModeAndNeverReplaces) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+
+#include <utility>
 
 #include "app/app.h"
 #include "logic/l10n/brisvane_ii_module.h"
@@ -530,17 +534,41 @@ TEST_F(OpenApplication, AFrameworkAlreadyThereOrNoMacOSFolderIsReportedAndTheWor
     noMacOS.name = "NoMacOS.app";
     noMacOS.withMacOSFolder = false;
 
-    for (const QString& bundle : {installedBundle, fixture::MakeBundle(apps, noMacOS)}) {
+    const QString noMacOSBundle = fixture::MakeBundle(apps, noMacOS);
+    TamselBasic::Langage = 0;
+    const QString noFolder =
+        "Sparkle.framework could not be copied into the application: " + noMacOSBundle +
+        "Contents/MacOS: no such folder. Nothing of the copy was left in the application.";
+    for (const auto& [bundle, message] :
+         {std::pair{installedBundle, kAlreadyThere}, std::pair{noMacOSBundle, noFolder}}) {
         ScriptedUserInteraction ui;
         ScriptFullRun(ui, bundle);
         mw.PBOpenApp_Action();
-        EXPECT_EQ(ui.MessageTexts(), QStringList{kAlreadyThere});
+        EXPECT_EQ(ui.MessageTexts(), QStringList{message});
         EXPECT_EQ(mw.AllHints, FullReport());
         EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Resources/dsa_pub.pem"),
                   fixture::ReadFile(sparkle.folder + "dsa_pub.pem"));
     }
     EXPECT_EQ(Entries(installedBundle + "Contents/MacOS/Sparkle.framework"), QStringList{"Own"});
     EXPECT_FALSE(QFile::exists(apps + "NoMacOS.app/Contents/MacOS"));
+
+    // A framework that cannot be copied whole (a pipe inside) is said so, and nothing of it is left.
+    const QString pipe = sparkle.framework + "Versions/A/a pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    fixture::BundleSpec fresh;
+    fresh.name = "Fresh.app";
+    const QString freshBundle = fixture::MakeBundle(apps, fresh);
+    const QStringList before = Entries(freshBundle + "Contents/MacOS");
+    ScriptedUserInteraction ui;
+    ScriptFullRun(ui, freshBundle);
+    mw.PBOpenApp_Action();
+    EXPECT_EQ(
+        ui.MessageTexts(),
+        QStringList{"Sparkle.framework could not be copied into the application: " + pipe +
+                    ": a pipe, a device or a socket, which has no place in a framework. Nothing of the copy "
+                    "was left in the application."});
+    EXPECT_EQ(Entries(freshBundle + "Contents/MacOS"), before);
+    ASSERT_TRUE(QFile::remove(pipe));
 }
 
 TEST_F(OpenApplication, MissingScriptsQuitTheProgram) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 #include "app/app.h"
 #include "logic/l10n/auto_lang_module.h"
@@ -369,6 +371,44 @@ TEST_F(SettingsFile, AFolderInPlaceOfTheFileShowsTheFileErrorAndKeepsTheDefaults
     EXPECT_EQ(app.RootAdr, QStringList{"mySite/"});
     EXPECT_DOUBLE_EQ(app.Longueur, 135.0);
     EXPECT_TRUE(QFileInfo(SettingsPath()).isDir());
+}
+
+TEST_F(SettingsFile, APipeOrAnOversizedFileIsNotReadAndTheDefaultsAreInUse) {
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        QString message;
+    } cases[] = {
+        // Nobody writes to the pipe: opening it must not wait for a writer.
+        {"a pipe",
+         [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         " is not a regular file (it is a pipe, a device or a socket): it is not read."},
+        {"a file larger than 1 MB",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(Head(4).join('\n').toUtf8() + '\n');
+             ASSERT_TRUE(file.resize((1 << 20) + 1));  // sparse beyond the settings
+         },
+         " is larger than 1 MB, far more than settings take: it is not read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(SettingsPath());
+        c.make(SettingsPath());
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(platform::kOKPressed);
+        App& app = App::Instance();
+        app.Event_Open();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        ExpectWarning(ui.messages[0], "The settings file " + SettingsPath() + c.message);
+        EXPECT_EQ(app.RootAdr, QStringList{"mySite/"});
+        EXPECT_DOUBLE_EQ(app.Longueur, 135.0);  // not the file's 120.5
+        // The defaults are written in its place, as for a missing file.
+        EXPECT_TRUE(QFileInfo(SettingsPath()).isFile());
+        EXPECT_LT(QFileInfo(SettingsPath()).size(), 1000);
+    }
 }
 
 TEST_F(SettingsFile, AWriteIntoAMissingFolderShowsTheErrorAndReturnsFalse) {

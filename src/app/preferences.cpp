@@ -4,24 +4,33 @@
 #include "logic/l10n/auto_lang_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/settings/settings_file.h"
+#include "logic/settings/settings_reading.h"
 #include "platform/user_interaction.h"
 #include "ui/main_window/main_window.h"
 #include "util/files.h"
 #include "util/text_functions.h"
 
 void App::ReadPreferences() {
-    if (!QFileInfo::exists(PrefFile)) {
-        WritePreferences();
-        return;
-    }
-    QByteArray bytes;
-    if (!CheckFileError(PrefFile, files::ReadWholeFile(PrefFile, bytes))) {
-        WritePreferences();
-        return;
+    const settings::FileContent file = settings::ReadSettingsFile(PrefFile);
+    switch (file.outcome) {
+        case settings::FileReading::kRead: break;
+        case settings::FileReading::kMissing: WritePreferences(); return;
+        case settings::FileReading::kNotAFile:
+        case settings::FileReading::kTooLarge:
+            // Not read, as a file that could not be: the program goes on with its defaults.
+            platform::ShowMessage(settings::RefusalText(file.outcome, PrefFile, TamselBasic::Langage),
+                                  TamselBasic::Warning + " !", platform::MessageIcon::kCaution,
+                                  platform::MessageButtons::kOk);
+            WritePreferences();
+            return;
+        case settings::FileReading::kFailed:
+            CheckFileError(PrefFile, file.errorCode);
+            WritePreferences();
+            return;
     }
 
     PreferencesFileInUse = true;
-    const settings::ReadValues read = settings::Parse(bytes);
+    const settings::ReadValues read = settings::Parse(file.bytes);
     Longueur = read.longueur;
     Scale = Longueur / 500;
     Unit = read.unit;

@@ -20,6 +20,7 @@ enum class Text {
     MissingBundle,         // %1 the command
     UnknownLanguage,       // %1 the value
     UnreadableSettings,    // %1 the settings file
+    DefaultSettingsInUse,  // after a message that the user's own settings file is not read
     NoDisplay,             //
     NoSuchBundle,          // %1 the bundle
     NotPrepared,           // %1 the bundle
@@ -31,7 +32,6 @@ enum class Text {
     KeyPairMadeInProcess,  // %1 the Sparkle folder, %2 and %3 the key files
     KeyPairMadeByScript,   // %1 the Sparkle folder
     FrameworkCopied,       // %1 the framework's place in the bundle
-    FrameworkNotCopied,    // %1 the framework, %2 the bundle's folder that should hold it
     PublicKeyNotPlaced,    // %1 the key's place in the bundle
     OtherPublicKey,        // %1 the bundle's public key, %2 the private key
     BundleReady,           // %1 the bundle

@@ -21,6 +21,7 @@
 #include "logic/release/signing_texts.h"
 #include "logic/settings/resolved_settings.h"
 #include "logic/settings/settings_file.h"
+#include "logic/settings/settings_reading.h"
 #include "platform/shell.h"
 #include "util/files.h"
 
@@ -168,24 +169,24 @@ Options Parse(const QStringList& arguments) {
 
 struct RunSettings {
     settings::Resolved resolved;
-    QString path;             // the settings file
-    bool unreadable = false;  // a file named on the command line is missing, or the file cannot be read
+    QString path;  // the settings file
+    // The file was not read (its outcome), though it is there or was named on the command line.
+    std::optional<settings::FileReading> unread;
+    bool named = false;  // the file was named on the command line
 };
 
 RunSettings ReadSettings(const Options& options) {
     RunSettings run;
     const std::optional<QString> named = options.Value("--settings");
+    run.named = named.has_value();
     run.path = named ? QFileInfo(*named).absoluteFilePath() : settings::DefaultFilePath();
-    // A file named on the command line must be there; the user's own may not exist yet.
-    run.unreadable = named && !QFileInfo(run.path).isFile();
     std::optional<settings::ReadValues> read;
-    if (QFileInfo::exists(run.path)) {
-        QByteArray bytes;
-        if (files::ReadWholeFile(run.path, bytes) == files::kNoError) {
-            read = settings::Parse(bytes);
-        } else {
-            run.unreadable = true;
-        }
+    const settings::FileContent file = settings::ReadSettingsFile(run.path);
+    if (file.outcome == settings::FileReading::kRead) {
+        read = settings::Parse(file.bytes);
+    } else if (named || file.outcome != settings::FileReading::kMissing) {
+        // A file named on the command line must be there; the user's own may not exist yet.
+        run.unread = file.outcome;
     }
     settings::Overrides overrides;
     overrides.root = options.Value("--root");
@@ -344,16 +345,18 @@ int Prepare::DryRun(const install::OpenPlan& plan, const release::ReleasePlan& r
 }
 
 bool Prepare::CopyFramework(const install::OpenPlan& plan) {
-    if (plan.CopyFramework()) {
-        console_.Say(T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
-    } else if (QFileInfo(plan.FrameworkInBundle()).isDir()) {
-        console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
-    } else {
-        console_.Say(T(Text::FrameworkNotCopied)
-                         .arg(settings_.frameworkFolder, plan.Bundle().bundleFolder + "Contents/MacOS/"));
-        return false;
+    const install::FrameworkCopy copy = plan.CopyFramework();
+    switch (copy.outcome) {
+        case install::FrameworkCopy::Outcome::kCopied:
+            console_.Say(T(Text::FrameworkCopied).arg(plan.FrameworkInBundle()));
+            return true;
+        case install::FrameworkCopy::Outcome::kAlreadyThere:
+            console_.Say(T(Text::Unchanged).arg(plan.FrameworkInBundle()));
+            return true;
+        case install::FrameworkCopy::Outcome::kFailed: break;
     }
-    return true;
+    console_.Say(install::FrameworkCopyFailedText(copy));
+    return false;
 }
 
 bool Prepare::MakeSureOfTheKeyPair(const install::OpenPlan& plan) {
@@ -575,7 +578,14 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     if (const QString note = settings::RootNote(run.resolved); !note.isEmpty()) console.Say(note);
     if (run.resolved.rootRefused) return kUsage;
-    if (run.unreadable) return console.Fail(TextOf(Text::UnreadableSettings, language).arg(run.path));
+    if (run.unread) {
+        // Only a file the user named stops the command; without it the defaults are in use, as in the
+        // windows.
+        QString why = settings::RefusalText(*run.unread, run.path, language);
+        if (why.isEmpty()) why = TextOf(Text::UnreadableSettings, language).arg(run.path);
+        if (run.named) return console.Fail(why);
+        console.Say(why + " " + TextOf(Text::DefaultSettingsInUse, language));
+    }
 
     ConsoleInteraction answers(err);
     const platform::UserInteractionScope answeredByTheConsole(answers);

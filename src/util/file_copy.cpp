@@ -79,8 +79,11 @@ int CopyRegularFile(const std::string& source, const std::string& destination, m
     return error;
 }
 
-// Copies one item, and a folder's content below it; links are copied as links. 0 or errno.
-int CopyItem(const std::string& source, const std::string& destination, bool followLink) {
+// Copies one item, and a folder's content below it; links are copied as links. 0 or errno; failedItem
+// then names the item.
+int CopyItem(const std::string& source, const std::string& destination, bool followLink,
+             std::string& failedItem) {
+    failedItem = source;
     struct stat info {};
     if ((followLink ? ::stat(source.c_str(), &info) : ::lstat(source.c_str(), &info)) != 0) return errno;
 
@@ -112,9 +115,11 @@ int CopyItem(const std::string& source, const std::string& destination, bool fol
         }
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (const int error = CopyItem(source + "/" + name, destination + "/" + name, false); error != 0) {
+        if (const int error = CopyItem(source + "/" + name, destination + "/" + name, false, failedItem);
+            error != 0) {
             return error;
         }
+        failedItem = source;
     }
     // The mode last, so that a read-only folder can be filled first.
     return ::chmod(destination.c_str(), info.st_mode & 07777) == 0 ? 0 : errno;
@@ -156,27 +161,35 @@ int CopyFileNoReplace(const QString& source, const QString& destination) {
     return error == 0 ? files::kNoError : FailureCode(error);
 }
 
-int CopyFolderInto(const QString& sourceFolder, const QString& destinationFolder) {
+int CopyFolderInto(const QString& sourceFolder, const QString& destinationFolder, CopyFailure* failure) {
     const std::string source = WithoutTrailingSlash(Native(sourceFolder));
     const std::string folder = WithoutTrailingSlash(Native(destinationFolder));
     const std::string name = std::filesystem::path(source).filename().string();
-    if (source.empty() || name.empty() || name == "/" || folder.empty()) return FailureCode(EINVAL);
+    const auto fail = [failure](const std::string& item, int error) {
+        if (failure != nullptr) *failure = {QFile::decodeName(item.c_str()), error};
+        return FailureCode(error);
+    };
+    if (source.empty() || name.empty() || name == "/" || folder.empty()) return fail(source, EINVAL);
 
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return FailureCode(errno);
-    if (!S_ISDIR(info.st_mode)) return FailureCode(ENOTDIR);
+    if (::stat(folder.c_str(), &info) != 0) return fail(folder, errno);
+    if (!S_ISDIR(info.st_mode)) return fail(folder, ENOTDIR);
     const std::string target = folder + "/" + name;
-    if (::lstat(target.c_str(), &info) == 0) return FailureCode(EEXIST);
-    if (::stat(source.c_str(), &info) != 0) return FailureCode(errno);
-    if (!S_ISDIR(info.st_mode)) return FailureCode(ENOTDIR);
+    if (::lstat(target.c_str(), &info) == 0) return fail(target, EEXIST);
+    if (::stat(source.c_str(), &info) != 0) return fail(source, errno);
+    if (!S_ISDIR(info.st_mode)) return fail(source, ENOTDIR);
 
     std::string temporary = folder + "/." + name + ".XXXXXX";
-    if (::mkdtemp(temporary.data()) == nullptr) return FailureCode(errno);
+    if (::mkdtemp(temporary.data()) == nullptr) return fail(folder, errno);
     const std::string staged = temporary + "/" + name;
-    int error = CopyItem(source, staged, true);
-    if (error == 0) error = RenameNoReplace(staged, target);
+    std::string failedItem;
+    int error = CopyItem(source, staged, true, failedItem);
+    if (error == 0) {
+        error = RenameNoReplace(staged, target);
+        failedItem = target;
+    }
     RemoveStagingFolder(temporary);
-    return error == 0 ? files::kNoError : FailureCode(error);
+    return error == 0 ? files::kNoError : fail(failedItem, error);
 }
 
 }  // namespace files

@@ -14,6 +14,13 @@ int CopyFileNoReplace(const QString& source, const QString& destination);
 // name. Links inside are copied as links and modes are kept. The copy is made in a temporary folder
 // beside the target and renamed into place only when complete, so a failure leaves no partial copy.
 // Fails when destinationFolder does not exist or already holds an item of that name.
-int CopyFolderInto(const QString& sourceFolder, const QString& destinationFolder);
+// failedItem, when given, receives on failure the item whose copy failed (the source item, or the
+// destination folder when the failure is there) and systemError the system's error number.
+struct CopyFailure {
+    QString item;
+    int systemError = 0;  // ENOTSUP for a pipe, socket or device, which are not copied
+};
+int CopyFolderInto(const QString& sourceFolder, const QString& destinationFolder,
+                   CopyFailure* failure = nullptr);
 
 }  // namespace files

@@ -50,6 +50,15 @@ const catalogue::Texts kTooComplexText = {
     "Die Datei „%1“ ist zu tief verschachtelt oder enthält zu viele Elemente für eine Info.plist.",
 };
 
+const catalogue::Texts kTooLargeAsXmlText = {
+    "The file \"%1\" would become an Info.plist text of more than 8 MB: it holds too many elements, or "
+    "uses its shared parts too often.",
+    "Le fichier « %1 » donnerait un texte d'Info.plist de plus de 8 Mo : il contient trop d'éléments, ou "
+    "utilise trop souvent ses parties partagées.",
+    "Die Datei „%1“ ergäbe einen Info.plist-Text von mehr als 8 MB: Sie enthält zu viele Elemente oder "
+    "verwendet ihre gemeinsamen Teile zu oft.",
+};
+
 const catalogue::Texts kUnwritableText = {
     "The file \"%1\" holds a control character that an XML property list cannot carry: it cannot be "
     "shown or saved as text.",
@@ -63,6 +72,15 @@ const catalogue::Texts kUnreadableEncodingText = {
     "The file \"%1\" cannot be read as %2, the encoding it declares.",
     "Le fichier « %1 » ne peut pas être lu comme %2, l'encodage qu'il déclare.",
     "Die Datei „%1“ kann nicht als %2 gelesen werden, die Kodierung, die sie angibt.",
+};
+
+const catalogue::Texts kNotUtf8Text = {
+    "The file \"%1\" cannot be read as %2, the encoding of an XML text that declares no other: it holds "
+    "bytes that are not valid in it.",
+    "Le fichier « %1 » ne peut pas être lu comme %2, l'encodage d'un texte XML qui n'en déclare pas "
+    "d'autre : il contient des octets qui n'y sont pas valides.",
+    "Die Datei „%1“ kann nicht als %2 gelesen werden, die Kodierung eines XML-Textes, der keine andere "
+    "angibt: Sie enthält Bytes, die darin nicht gültig sind.",
 };
 
 const catalogue::Texts kSparkleEntriesMissingText = {
@@ -173,8 +191,10 @@ std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path,
         QString encoding;
         xml = DecodeXmlText(raw, &encoding);
         if (!xml) {
+            const bool utf8 = encoding.compare("UTF-8", Qt::CaseInsensitive) == 0;
             if (problem != nullptr)
-                *problem = TamselBasic::InLanguage(kUnreadableEncodingText).arg(path, encoding);
+                *problem = TamselBasic::InLanguage(utf8 ? kNotUtf8Text : kUnreadableEncodingText)
+                               .arg(path, encoding);
             return std::nullopt;
         }
         if (!xml->convertedFrom.isEmpty()) {
@@ -182,9 +202,12 @@ std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path,
             data = decoded;
         }
     }
-    switch (CheckPlistShape(data)) {
+    PlistLimits limits;
+    limits.maxXmlSize = kMaxInfoPlistSize;
+    switch (CheckPlistShape(data, limits)) {
         case PlistShape::kFine: break;
         case PlistShape::kTooComplex: Report(problem, kTooComplexText, path); return std::nullopt;
+        case PlistShape::kTooLargeAsXml: Report(problem, kTooLargeAsXmlText, path); return std::nullopt;
         case PlistShape::kUnwritableCharacter: Report(problem, kUnwritableText, path); return std::nullopt;
         case PlistShape::kMalformed: return std::nullopt;
     }
@@ -215,6 +238,11 @@ std::optional<InfoPlist> ParseInfoPlist(QByteArrayView raw, const QString& path,
         plist_to_xml(root.get(), &rawXml, &length);
         const CString converted(rawXml);
         if (!converted) return std::nullopt;
+        if (length >
+            kMaxInfoPlistSize) {  // the shape check's count errs on the large side; this is its guard
+            Report(problem, kTooLargeAsXmlText, path);
+            return std::nullopt;
+        }
         info.text = QString::fromUtf8(converted.get(), static_cast<qsizetype>(length));
     } else {
         info.text = std::move(xml->text);
@@ -323,7 +351,9 @@ bool HasSparkleEntries(const QString& text, const QString& feedAddress, const si
 QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
                                   const signature::Scheme& scheme) {
     const QByteArray raw = text.toUtf8();
-    if (raw.isEmpty() || raw.size() > kMaxInfoPlistSize || CheckPlistShape(raw) != PlistShape::kFine)
+    PlistLimits limits;
+    limits.maxXmlSize = kMaxInfoPlistSize;
+    if (raw.isEmpty() || raw.size() > kMaxInfoPlistSize || CheckPlistShape(raw, limits) != PlistShape::kFine)
         return {};
     plist_t parsed = nullptr;
     plist_from_memory(raw.constData(), static_cast<uint32_t>(raw.size()), &parsed);

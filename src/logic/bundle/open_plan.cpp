@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
+#include "logic/l10n/tamsel_basic.h"
 #include "util/file_copy.h"
 
 namespace install {
@@ -12,6 +15,25 @@ namespace install {
 namespace {
 
 QString Resources(const bundle::BundleFacts& bundle) { return bundle.bundleFolder + "Contents/Resources/"; }
+
+// By language: 0 English, 1 French, 2 German.
+const catalogue::Texts kCopyFailedText = {
+    "Sparkle.framework could not be copied into the application: %1: %2. Nothing of the copy was left "
+    "in the application.",
+    "Sparkle.framework n'a pas pu être copié dans l'application : %1 : %2. Rien de la copie n'est resté "
+    "dans l'application.",
+    "Sparkle.framework konnte nicht in die Anwendung kopiert werden: %1: %2. Nichts von der Kopie ist in "
+    "der Anwendung geblieben.",
+};
+const catalogue::Texts kSpecialFileText = {
+    "a pipe, a device or a socket, which has no place in a framework",
+    "un tube, un périphérique ou un socket, qui n'a pas sa place dans un framework",
+    "eine Pipe, ein Gerät oder ein Socket, die in einem Framework nichts zu suchen haben",
+};
+const catalogue::Texts kPermissionText = {"permission denied", "permission refusée", "Zugriff verweigert"};
+const catalogue::Texts kNoSpaceText = {"no space left on the disk", "plus de place sur le disque",
+                                       "kein Platz mehr auf dem Datenträger"};
+const catalogue::Texts kNoFolderText = {"no such folder", "dossier inexistant", "kein solcher Ordner"};
 
 }  // namespace
 
@@ -31,8 +53,35 @@ OpenPlan::OpenPlan(bundle::BundleFacts bundle, const QString& frameworkFolder,
 
 BundleRefusal OpenPlan::Refusal() const { return RefusalOf(bundle_); }
 
-bool OpenPlan::CopyFramework() const {
-    return files::CopyFolderInto(frameworkFolder_, bundle_.bundleFolder + "Contents/MacOS/") == 0;
+FrameworkCopy OpenPlan::CopyFramework() const {
+    FrameworkCopy copy;
+    files::CopyFailure failure;
+    if (files::CopyFolderInto(frameworkFolder_, bundle_.bundleFolder + "Contents/MacOS/", &failure) == 0) {
+        copy.outcome = FrameworkCopy::Outcome::kCopied;
+    } else if (failure.systemError == EEXIST && QFileInfo(FrameworkInBundle()).isDir()) {
+        copy.outcome = FrameworkCopy::Outcome::kAlreadyThere;
+    } else {
+        copy.failedItem = failure.item;
+        copy.systemError = failure.systemError;
+    }
+    return copy;
+}
+
+QString FrameworkCopyFailedText(const FrameworkCopy& copy) {
+    const int error = copy.systemError;
+    QString why;
+    if (error == ENOTSUP) {
+        why = TamselBasic::InLanguage(kSpecialFileText);
+    } else if (error == EACCES || error == EPERM) {
+        why = TamselBasic::InLanguage(kPermissionText);
+    } else if (error == ENOSPC || error == EDQUOT) {
+        why = TamselBasic::InLanguage(kNoSpaceText);
+    } else if (error == ENOENT || error == ENOTDIR) {
+        why = TamselBasic::InLanguage(kNoFolderText);
+    } else {
+        why = QString::fromLocal8Bit(std::strerror(error));
+    }
+    return TamselBasic::InLanguage(kCopyFailedText).arg(copy.failedItem, why);
 }
 
 KeyPairCheck OpenPlan::EnsureKeyPair(const CommandRunner& run) const {

@@ -33,6 +33,18 @@ struct BundleKeyCheck {
     bool matches = false;
 };
 
+// What copying the framework into the bundle came to.
+struct FrameworkCopy {
+    enum class Outcome { kCopied, kAlreadyThere, kFailed };
+    Outcome outcome = Outcome::kFailed;
+    QString failedItem;   // kFailed: the item whose copy failed
+    int systemError = 0;  // kFailed: the system's error number
+};
+
+// The message of a failed copy, in the interface language: what failed and why, and that nothing of
+// the copy was left in the bundle.
+QString FrameworkCopyFailedText(const FrameworkCopy& copy);
+
 class OpenPlan {
 public:
     // frameworkFolder is the user's accepted Sparkle.framework folder, ending with "/".
@@ -43,9 +55,9 @@ public:
     QString SparkleFolder() const { return sparkleFolder_; }
 
     BundleRefusal Refusal() const;
-    // Copies the framework into the bundle's Contents/MacOS/; false when it could not, as when it is
-    // there already.
-    bool CopyFramework() const;
+    // Copies the framework into the bundle's Contents/MacOS/ (whole or not at all); one already there is
+    // left as it is.
+    FrameworkCopy CopyFramework() const;
     // The scripts and the key pair in the Sparkle folder, running the key script through run when there is
     // no key.
     KeyPairCheck EnsureKeyPair(const CommandRunner& run) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 namespace bundle {
 
@@ -76,7 +77,15 @@ std::optional<XmlText> DecodeXmlText(QByteArrayView raw, QString* encoding) {
     const QRegularExpressionMatch declared =
         EncodingDeclaration().match(QString::fromLatin1(raw.first(std::min<qsizetype>(raw.size(), 512))));
     const QString name = declared.hasMatch() ? declared.captured(2) : QString();
-    if (name.isEmpty() || IsUtf8Name(name)) return XmlText{QString::fromUtf8(raw), {}};
+    if (name.isEmpty() || IsUtf8Name(name)) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        QString text = decoder.decode(raw);
+        if (decoder.hasError()) {
+            if (encoding != nullptr) *encoding = name.isEmpty() ? QStringLiteral("UTF-8") : name;
+            return std::nullopt;
+        }
+        return XmlText{std::move(text), {}};
+    }
 
     std::optional<QString> text = DecodeWithIconv(raw, name);
     if (!text) {

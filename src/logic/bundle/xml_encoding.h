@@ -18,8 +18,8 @@ struct XmlText {
 
 // The text of an XML document: UTF-16 and UTF-32 are known by their byte-order mark or by the
 // first '<'; otherwise the encoding named by the XML declaration, UTF-8 when none is named.
-// Nothing when the named encoding is unknown or the bytes are not valid in it; encoding then
-// receives the name.
+// Nothing when the named encoding is unknown or the bytes are not valid in it (never a replacement
+// character in their place); encoding then receives the name, "UTF-8" when none is named.
 std::optional<XmlText> DecodeXmlText(QByteArrayView raw, QString* encoding = nullptr);
 
 }  // namespace bundle

@@ -130,8 +130,21 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
     CanChange = true;
 
     AddText(HintText(Hint::CopyFramework), false);
-    platform::ShowMessage(plan.CopyFramework() ? TamselBasic::StrSparkleInstallOk
-                                               : TamselBasic::StrSparkleAlereadyThere);
+    // A failed copy leaves nothing in the bundle and is said as such; the steps after it go on as for
+    // a framework already there.
+    const install::FrameworkCopy copy = plan.CopyFramework();
+    switch (copy.outcome) {
+        case install::FrameworkCopy::Outcome::kCopied:
+            platform::ShowMessage(TamselBasic::StrSparkleInstallOk);
+            break;
+        case install::FrameworkCopy::Outcome::kAlreadyThere:
+            platform::ShowMessage(TamselBasic::StrSparkleAlereadyThere);
+            break;
+        case install::FrameworkCopy::Outcome::kFailed:
+            platform::ShowMessage(install::FrameworkCopyFailedText(copy), {},
+                                  platform::MessageIcon::kCaution);
+            break;
+    }
     AddText(StrDone, false);
 
     AddText(HintText(Hint::CheckKeyFiles), false);
