@@ -465,7 +465,8 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheEarlierFileWhole) {
     EXPECT_FALSE(written);
     ASSERT_EQ(ui.messages.size(), 1u);
     ExpectWarning(ui.messages[0],
-                  "MacPrefsFeedsmith_IIA.txt: Unknown error I/O  (" + QString::number(EFBIG) + ").");
+                  "MacPrefsFeedsmith_IIA.txt: The file would be larger than the file-size "
+                  "limit set for this program (ulimit -f).");
     EXPECT_EQ(Stored(), earlier);
     EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"MacPrefsFeedsmith_IIA.txt"});

@@ -10,6 +10,7 @@
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "util/catalogue.h"
 #include "util/text_functions.h"
 
 namespace release {
@@ -194,10 +195,12 @@ QString FilesWrittenText(const QStringList& paths) {
 }
 
 QString FileErrorCause(int code) {
+    // In the language of the file-error texts it follows.
+    const int language = catalogue::IsLanguage(TamselBasic::LangageInForce) ? TamselBasic::LangageInForce : 0;
     switch (code) {
         case ENOSPC:
-        case EDQUOT: return TamselBasic::InLanguage(kDiskFullCause);
-        case EFBIG: return TamselBasic::InLanguage(kFileSizeLimitCause);
+        case EDQUOT: return catalogue::Text(kDiskFullCause, language);
+        case EFBIG: return catalogue::Text(kFileSizeLimitCause, language);
         default: return {};
     }
 }
