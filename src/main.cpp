@@ -12,12 +12,13 @@
 #include "cli/command_line.h"
 #include "ui/main_menu_bar.h"
 #include "ui/main_window/main_window.h"
+#include "util/files.h"
 
 namespace {
 
 QStringList ArgumentsOf(int argc, char* argv[]) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) arguments << files::ArgumentText(argv[i]);
     return arguments;
 }
 
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication application(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return cli::Run(QCoreApplication::arguments().mid(1), out, err);
+        return cli::Run(arguments, out, err);
     }
 
     std::optional<DisplayWatch> displayWatch(std::in_place, cli::NoDisplayMessage(arguments));

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 #include "support/bundle_fixture.h"
@@ -22,8 +24,9 @@ struct ProgramRun {
     QString err;
 };
 
-// fileSizeBlocks: a file-size limit (ulimit -f, in 512-byte blocks) to run the program under; 0 for none.
-ProgramRun RunProgram(const QStringList& arguments, int fileSizeBlocks = 0) {
+// shellStart: shell commands run before the program takes the shell's place with "$@" as its arguments
+// (a limit to set, arguments that a QString cannot carry); none when empty.
+ProgramRun RunProgram(const QStringList& arguments, const QString& shellStart = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
@@ -31,10 +34,8 @@ ProgramRun RunProgram(const QStringList& arguments, int fileSizeBlocks = 0) {
     environment.insert("LANGUAGE", "en");
     process.setProcessEnvironment(environment);
     const QString program = QStringLiteral(FEEDSMITH_BUNDLE_DIR "/Contents/MacOS/Feedsmith_II");
-    if (fileSizeBlocks > 0) {
-        process.start("sh", QStringList{"-c", QString("ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeBlocks),
-                                        program} +
-                                arguments);
+    if (!shellStart.isEmpty()) {
+        process.start("sh", QStringList{"-c", shellStart + "; exec \"$0\" \"$@\"", program} + arguments);
     } else {
         process.start(program, arguments);
     }
@@ -158,7 +159,7 @@ TEST(ProgramWithoutDisplay, PrepareThenReleaseMakeARealBundleReadyAndReleased) {
     const QStringList published = QDir(apps).entryList(QDir::Files | QDir::Hidden);
     std::map<QString, QByteArray> before;
     for (const QString& name : published) before[name] = fixture::ReadFile(apps + name);
-    const ProgramRun limited = RunProgram(QStringList{"release", bundle} + options, 200);
+    const ProgramRun limited = RunProgram(QStringList{"release", bundle} + options, "ulimit -f 200");
     ASSERT_TRUE(limited.exited) << Described(limited);
     EXPECT_EQ(limited.status, 1) << Described(limited);
     EXPECT_TRUE(
@@ -170,3 +171,51 @@ TEST(ProgramWithoutDisplay, PrepareThenReleaseMakeARealBundleReadyAndReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shell commands that make the program's arguments "$3", then the path that printf makes of format with "$1"
+// and "$2" (bytes that QProcess could not pass), then the rest.
+QString BytesAsSecondArgument(const QString& format) {
+    return "b=\"$(printf '" + format +
+           "' \"$1\" \"$2\")\"; shift 2; c=$1; shift; set -- \"$c\" \"$b\" \"$@\"";
+}
+
+std::string ReadRaw(const QByteArray& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Names are bytes: a bundle in a folder whose name is not UTF-8 is prepared where it is; a bundle whose own
+// name is not, which no release file could be named after, is refused with the reason.
+TEST(ProgramWithoutDisplay, ABundleUnderAFolderWhoseNameIsNotUtf8IsReached) {
+    QTemporaryDir temporary;
+    const QString base = temporary.path() + "/";
+    const fixture::SparkleFolder sparkle = fixture::MakeSparkleCocoa(base + "Tools/");
+    fixture::BundleSpec spec;
+    spec.name = "My App.app";
+    fixture::MakeBundle(base + "plain/", spec);
+    const QByteArray folder = QFile::encodeName(base) + "caf\xE9";
+    ASSERT_EQ(::rename(QFile::encodeName(base + "plain").constData(), folder.constData()), 0);
+    const QStringList options = {"--sparkle", sparkle.folder, "--root", "downloads.example.com/"};
+
+    const ProgramRun prepared = RunProgram(QStringList{base + "caf", "My App.app", "prepare"} + options,
+                                           BytesAsSecondArgument("%s\\351/%s"));
+    ASSERT_TRUE(prepared.exited) << Described(prepared);
+    EXPECT_EQ(prepared.status, 0) << Described(prepared);
+    const std::string plist = ReadRaw(folder + "/My App.app/Contents/Info.plist");
+    EXPECT_NE(plist.find("https://downloads.example.com/My_App/XMy_App.xml"), std::string::npos) << plist;
+    EXPECT_EQ(ReadRaw(folder + "/My App.app/Contents/Resources/dsa_pub.pem"),
+              fixture::ReadFile(sparkle.folder + "dsa_pub.pem").toStdString());
+
+    const QByteArray renamed = folder + "/caf\xE9.app";
+    ASSERT_EQ(::rename((folder + "/My App.app").constData(), renamed.constData()), 0);
+    const ProgramRun refused = RunProgram(QStringList{base + "caf", "caf", "prepare"} + options,
+                                          BytesAsSecondArgument("%s\\351/%s\\351.app"));
+    ASSERT_TRUE(refused.exited) << Described(refused);
+    EXPECT_EQ(refused.status, 1) << Described(refused);
+    EXPECT_TRUE(refused.err.contains("is not valid UTF-8: its release files could not be named after it"))
+        << Described(refused);
+}

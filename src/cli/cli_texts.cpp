@@ -177,6 +177,13 @@ const Row kTexts[] = {
       "Die Fenster können sich nicht öffnen: Es ist keine Anzeige verfügbar. Die Befehle prepare und "
       "release brauchen keine (siehe --help)."}},
     {Text::NoSuchBundle, {"%1 does not exist.", "%1 n'existe pas.", "%1 existiert nicht."}},
+    {Text::BundleNameNotUtf8,
+     {"The name of the bundle %1 is not valid UTF-8: its release files could not be named after it. Rename "
+      "it first.",
+      "Le nom du paquet %1 n'est pas en UTF-8 valide : ses fichiers de diffusion ne pourraient pas porter "
+      "son nom. Renommez-le d'abord.",
+      "Der Name des Bundles %1 ist kein gültiges UTF-8: Seine Release-Dateien könnten nicht nach ihm "
+      "benannt werden. Benennen Sie es zuerst um."}},
     {Text::NotPrepared,
      {"%1 is not prepared for updates: its resources lack the public key dsa_pub.pem. Prepare it first "
       "(Feedsmith_II prepare, or once in the windows).",

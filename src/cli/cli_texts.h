@@ -23,6 +23,7 @@ enum class Text {
     DefaultSettingsInUse,  // after a message that the user's own settings file is not read
     NoDisplay,             //
     NoSuchBundle,          // %1 the bundle
+    BundleNameNotUtf8,     // %1 the bundle, its undecodable bytes shown as U+FFFD
     NotPrepared,           // %1 the bundle
     NoSparkleFolder,       //
     NoSigningFiles,        // %1 the Sparkle folder

@@ -244,7 +244,11 @@ std::optional<QString> RefusalOf(const bundle::BundleFacts& bundle, const QStrin
                                  const Console& console) {
     switch (install::RefusalOf(bundle)) {
         case install::BundleRefusal::kNone: return std::nullopt;
-        case install::BundleRefusal::kMissing: return console.T(Text::NoSuchBundle).arg(shownName);
+        case install::BundleRefusal::kMissing:
+            // Bytes that are not UTF-8 reach the program as U+FFFD (see files::ArgumentText).
+            if (shownName.contains(QChar::ReplacementCharacter))
+                return console.T(Text::BundleNameNotUtf8).arg(shownName);
+            return console.T(Text::NoSuchBundle).arg(shownName);
         case install::BundleRefusal::kProblem: return bundle.problem;
         case install::BundleRefusal::kNotApplication: return shownName + TamselBasic::StrNotAnApp;
     }

@@ -236,6 +236,22 @@ bool StagedFiles::Holds(const QString& path) const {
                        [&](const auto& staged) { return staged->Target() == target; });
 }
 
+QString ArgumentText(const QByteArray& argument) {
+    const QString text = QFile::decodeName(argument);
+    if (QFile::encodeName(text) == argument) return text;
+    QByteArray folder = argument;
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash < 0) return text;
+    const QByteArray item = argument.mid(slash + 1);
+    folder.truncate(slash == 0 ? 1 : slash);
+    if (QFile::encodeName(QFile::decodeName(item)) != item) return text;  // the item's own name is not
+    // Not closed on exec: the scripts that the program starts reach the item through it as well.
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return text;
+    return QStringLiteral("/proc/%1/fd/%2/").arg(::getpid()).arg(fd) + QFile::decodeName(item);
+}
+
 int ReadWholeFile(const QString& path, QByteArray& content) {
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat info {};

@@ -98,6 +98,12 @@ private:
 // the old file is untouched.
 int WriteFileAtomically(const QString& path, const QByteArray& content);
 
+// The text of a command-line argument. A path whose bytes are not valid UTF-8 cannot pass through a
+// QString: when only folders above the item it names are not, the item is reached through its folder,
+// opened here and kept open for the program's life, as "/proc/<pid>/fd/<n>/<item>" (children started by
+// the program reach it there too). Any other argument is decoded as the system's names are.
+QString ArgumentText(const QByteArray& argument);
+
 // Reads the whole file at path into content; returns kNoError or the error code of the failure (a folder
 // gives kFileInUse, as the writer reports a folder in the way).
 int ReadWholeFile(const QString& path, QByteArray& content);
