@@ -544,6 +544,43 @@ TEST_F(CommandLineRelease, AFailedStepKeepsTheEarlierReleaseAsItWas) {
     }
 }
 
+// A name that every release file can carry releases whole; one that some release file could not carry is
+// refused before anything is written, the bundle's Info.plist included.
+TEST_F(CommandLineRelease, ALongNameReleasesWholeOrIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_TRUE(fixture::GenerateRealKeys(sparkle_));
+    WriteSettings();
+    const struct {
+        int nameBytes;  // of the bundle's name without ".app"
+        bool released;
+    } cases[] = {{236, true}, {246, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameBytes);
+        const QString name(c.nameBytes, 'A');
+        const QString folder = root_ + QString::number(c.nameBytes) + "/";
+        spec_.name = name + ".app";
+        const QString bundle = fixture::MakeBundle(folder, spec_);
+        fixture::WriteFile(bundle + "Contents/Resources/dsa_pub.pem",
+                           fixture::ReadFile(sparkle_.folder + "dsa_pub.pem"));
+        const QByteArray plistBefore = fixture::ReadFile(bundle + "Contents/Info.plist");
+
+        const Outcome outcome = RunCommandLine({"release", bundle, "--settings", settingsFile_});
+
+        const QStringList written = {name + "_1.2.0.zip", "X" + name + ".xml", name + ".xml",
+                                     "Description" + name + ".html"};
+        if (c.released) {
+            EXPECT_EQ(outcome.status, cli::kSuccess) << outcome.err.toStdString();
+            for (const QString& file : written) EXPECT_TRUE(QFileInfo(folder + file).isFile());
+        } else {
+            EXPECT_EQ(outcome.status, cli::kFailure);
+            EXPECT_TRUE(outcome.err.contains(release::FileNameTooLongText(name + "_1.2.0.zip")))
+                << outcome.err.toStdString();
+            EXPECT_EQ(fixture::ReadFile(bundle + "Contents/Info.plist"), plistBefore);
+            EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                      QStringList{name + ".app"});
+        }
+    }
+}
+
 // What an archive holds: each entry's length, method, compressed size, CRC-32 and name; not its time.
 QStringList ArchiveEntries(const QString& archive) {
     QProcess unzip;

@@ -140,6 +140,23 @@ std::vector<std::pair<QString, QString>> StrictEntries(const QString& text) {
     return entries;
 }
 
+TEST_F(Saving, ANameNoReleaseFileCouldCarryIsRefusedBeforeTheInfoPlistIsWritten) {
+    ScriptedUserInteraction ui;
+    ui.AnswerMessage(platform::kOKPressed);
+    const QString plist = release_ + "Info.plist";
+    Write(plist, "old contents\n");
+    mw_.FolderPLIST = plist;
+    mw_.PrgNameSS = QString(246, 'A');
+    mw_.gEdit = 1;
+    mw_.SetUpInfoPLIST();
+
+    mw_.PBSave_Action();
+
+    EXPECT_EQ(ui.MessageTexts(), QStringList{release::FileNameTooLongText(mw_.PrgNameSS + "_1.2.0.zip")});
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(Contents(plist), "old contents\n");
+}
+
 TEST_F(Saving, AnInfoPlistMadeForOtherAddressesIsSavedOnlyOnceUpdated) {
     const QString plist = release_ + "Info.plist";
     mw_.FolderPLIST = plist;

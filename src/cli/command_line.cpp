@@ -447,6 +447,8 @@ std::variant<release::ReleasePlan, QString> Release::Plan() const {
     if (!QFileInfo(plan.SigningScriptPath()).isFile() || !QFileInfo(plan.PrivateKeyPath()).isFile())
         return T(Text::NoSigningFiles).arg(settings.sparkleFolder);
     if (!QFileInfo(plan.PublicKeyPath()).isFile()) return T(Text::NotPrepared).arg(shownName);
+    if (const QString name = plan.FileNameTooLong(); !name.isEmpty())
+        return release::FileNameTooLongText(name);
     return plan;
 }
 

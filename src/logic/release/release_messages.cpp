@@ -111,6 +111,15 @@ const catalogue::Texts kAddressesChangedText = {
     "Klicken Sie auf „Aktualisieren“, um den Text auf den neuesten Stand zu bringen, und sichern Sie dann.",
 };
 
+const catalogue::Texts kNameTooLongText = {
+    "The release file \"%1\" would have a name longer than the file system allows (255 bytes). Give the "
+    "application a shorter name; nothing has been written.",
+    "Le fichier de diffusion « %1 » aurait un nom plus long que le système de fichiers ne le permet (255 "
+    "octets). Donnez un nom plus court à l'application ; rien n'a été écrit.",
+    "Die Release-Datei „%1“ hätte einen längeren Namen, als das Dateisystem erlaubt (255 Byte). Geben Sie "
+    "dem Programm einen kürzeren Namen; es wurde nichts geschrieben.",
+};
+
 const catalogue::Texts kWrittenInText = {
     "Written in %1:",
     "Écrits dans %1 :",
@@ -167,6 +176,10 @@ QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan
 
 QString ScriptTimedOutText() {
     return TamselBasic::InLanguage(kTimedOutText).arg(install::kScriptTimeLimit.count());
+}
+
+QString FileNameTooLongText(const QString& name) {
+    return TamselBasic::InLanguage(kNameTooLongText).arg(name);
 }
 
 QString AddressesChangedText() { return TamselBasic::InLanguage(kAddressesChangedText); }

@@ -30,6 +30,9 @@ QString SigningFailedText(const SigningOutcome& outcome, const ReleasePlan& plan
 // A script that did not end in its time and was stopped.
 QString ScriptTimedOutText();
 
+// Refuses a release one of whose files would have a name longer than the file system allows.
+QString FileNameTooLongText(const QString& name);
+
 // Refuses saving an Info.plist text made for other addresses than the folder name and root now set.
 QString AddressesChangedText();
 

@@ -58,6 +58,15 @@ QString ReleasePlan::SigningScriptPath() const {
     return settings_.sparkleFolder + install::kSigningScript;
 }
 
+QString ReleasePlan::FileNameTooLong() const {
+    constexpr qsizetype kLongestName = 255;  // NAME_MAX of the common file systems, in bytes
+    for (const QString& path : {ArchivePath(), FirstFeedPath(), SecondFeedPath(), ReleaseNotesPath()}) {
+        const QString name = QFileInfo(path).fileName();
+        if (QFile::encodeName(name).size() > kLongestName) return name;
+    }
+    return {};
+}
+
 QString ReleasePlan::AllVersions() const {
     const QString& mac = bundle_.version;
     return AllVersionsText(settings_.linuxVersion.value_or(mac), mac, settings_.windowsVersion.value_or(mac));

@@ -63,6 +63,9 @@ public:
     QString PrivateKeyPath() const;  // empty when the Sparkle folder is unknown
     QString PublicKeyPath() const;   // the key the application carries
     QString SigningScriptPath() const;
+    // The first release file whose name is longer than a file system's names may be (255 bytes); empty
+    // when every one fits. A release that could not write all its files is refused before it writes any.
+    QString FileNameTooLong() const;
 
     // --- Values ---
     // The placeholder values that come from the addresses and the date; the length is the archive's, once

@@ -99,6 +99,11 @@ void MW::PBSave_Action() {
                 PBUpdate->setEnabled(true);
                 return;
             }
+            if (const QString name = ReleasePlan().FileNameTooLong(); !name.isEmpty()) {
+                platform::ShowMessage(release::FileNameTooLongText(name), TamselBasic::Warning + " !",
+                                      platform::MessageIcon::kCaution);
+                return;
+            }
             if (!WriteReviewedText(*this, FolderPLIST)) return;
             ReleaseFiles = QStringList{FolderPLIST};
             gEdit = Stage::FirstFeed;
