@@ -260,10 +260,10 @@ void UpdateDriver::DownloadArrived() {
 }
 
 void UpdateDriver::Install() {
-    const QString keyPath = running_.publicKey.isEmpty()
-                                ? QString()
-                                : setup_.bundlePath + "Contents/Resources/" + running_.publicKey;
-    switch (CheckArchiveSignature(scheme_, download_->fileName(), offer_->signature, keyPath)) {
+    const QByteArray publicKey = running_.publicKey.isEmpty()
+                                     ? QByteArray()
+                                     : scheme_.PublicKeyOfBundle(setup_.bundlePath, running_.publicKey);
+    switch (CheckArchiveSignature(scheme_, download_->fileName(), offer_->signature, publicKey)) {
         case SignatureCheck::kValid: break;
         case SignatureCheck::kMissingSignature: return ShowError(T(Text::kNoSignature));
         case SignatureCheck::kMissingPublicKey: return ShowError(T(Text::kNoPublicKey).arg(ProgramName()));

@@ -89,9 +89,9 @@ ArchiveOutcome ReleasePlan::MakeArchive(const ArchiveProgressCallback& onProgres
 SigningOutcome ReleasePlan::SignArchive(const SigningScriptRunner& runScript) const {
     const QString archive = ArchivePath();
     const QString privateKey = PrivateKeyPath();
-    const QString publicKey = PublicKeyPath();
+    const QByteArray publicKey = Scheme().PublicKeyOfBundle(bundle_.bundleFolder, {});
     SigningOutcome outcome;
-    if (!privateKey.isEmpty() && QFileInfo(privateKey).size() > install::kLargestKeyFile) {
+    if (!privateKey.isEmpty() && QFileInfo(privateKey).size() > signature::kLargestKeyFile) {
         outcome.keyProblem = signature::PrivateKeyProblem::kTooLarge;
         return outcome;
     }
