@@ -1,6 +1,7 @@
 // The program's own updates, end to end: a bundle of version 1.0 with the update component beside
 // its executable checks a feed served over https by a local server, and the release of 2.0 is made by
-// the program's own release code and signed with a real DSA key.
+// the program's own release code and signed with a real DSA key, or with an EdDSA key when the running
+// bundle names one.
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -29,6 +30,7 @@
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/signature/signature_scheme.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "support/bundle_fixture.h"
@@ -76,7 +78,8 @@ bool RunProgram(const QString& program, const QStringList& arguments, const QStr
 
 // A bundle like the program's own: executable, update component beside it, Info.plist, public key.
 QString MakeProgramBundle(const QString& parent, const QString& version, const QString& feedUrl,
-                          const QString& publicKey, const QString& identifier = kIdentifier) {
+                          const QString& publicKey, const QString& identifier = kIdentifier,
+                          const QString& edPublicKey = {}) {
     fixture::BundleSpec spec;
     spec.name = "Feedsmith_II.app";
     spec.bundleVersion = version;
@@ -85,6 +88,7 @@ QString MakeProgramBundle(const QString& parent, const QString& version, const Q
     if (!feedUrl.isEmpty()) spec.feedUrl = feedUrl;
     spec.executable = "#!/bin/sh\necho " + version.toUtf8() + "\n";
     spec.publicKey = publicKey;
+    spec.edPublicKey = edPublicKey;
     spec.updateComponent = fixture::ReadFile(kComponent);
     EXPECT_FALSE(spec.updateComponent.isEmpty()) << kComponent.toStdString();
     return fixture::MakeBundle(parent, spec);
@@ -124,6 +128,9 @@ struct Scenario {
     Signature signature = Signature::kGood;
     RunningKey runningKey = RunningKey::kSame;
     Archive archive = Archive::kRelease;
+    // The running bundle names an EdDSA key (SUPublicEDKey) and the release is signed with EdDSA; a
+    // missing signature is then the DSA one alone.
+    bool edDsa = false;
     bool plainHttpFeed = false;
     bool feedRedirectsToHttp = false;
     bool serverDown = false;
@@ -149,6 +156,7 @@ protected:
         const auto makeKeys = [&root](const QString& name) {
             const fixture::SparkleFolder folder = fixture::MakeSparkleCocoa(root + "/" + name);
             EXPECT_TRUE(fixture::GenerateRealKeys(folder));
+            EXPECT_TRUE(signature::EdDsa().WriteKeyPair(folder.folder).written);
             return folder;
         };
         keys_ = new fixture::SparkleFolder(makeKeys("maker"));
@@ -199,7 +207,8 @@ protected:
         const QString staging = case_->path() + "/staging";
         const QString identifier = s.archive == Archive::kOtherProgram ? "org.example.other" : kIdentifier;
         MakeProgramBundle(staging, s.offeredVersion, base + "XFeedsmith_II.xml",
-                          keys_->folder + "dsa_pub.pem", identifier);
+                          keys_->folder + "dsa_pub.pem", identifier,
+                          s.edDsa ? EdPublicKey(*keys_) : QString());
         release::FeedValues values = release::FeedValuesFor(base, "Feedsmith_II", s.offeredVersion);
         const QString archive = www + "Feedsmith_II_" + s.offeredVersion + ".zip";
         QDir().mkpath(www);
@@ -222,9 +231,16 @@ protected:
             QFile file(archive);
             EXPECT_TRUE(file.resize(file.size() / 2));
         }
+        QString signatureText = QString::fromLatin1(signature).trimmed();
+        const bool edSigned = s.edDsa && s.signature != Signature::kMissing;
+        if (edSigned)
+            signatureText =
+                signature::EdDsa().SignFile(signedFile, keys_->folder + "eddsa_priv.key").signature;
+        else if (!s.edDsa && s.signature == Signature::kMissing)
+            signatureText.clear();
         const QString feed = release::FillFirstFeed(
-            release::FirstFeedTemplate(), values, s.offeredVersion,
-            s.signature == Signature::kMissing ? QString() : QString::fromLatin1(signature).trimmed());
+            release::FirstFeedTemplate(edSigned ? signature::EdDsa() : signature::Dsa()), values,
+            s.offeredVersion, signatureText);
         fixture::WriteFile(www + "XFeedsmith_II.xml", s.feedBody.value_or(feed.toUtf8()));
         fixture::WriteFile(www + "DescriptionFeedsmith_II.html",
                            release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>Source: test</h3>",
@@ -242,8 +258,16 @@ protected:
         const QString key = s.runningKey == RunningKey::kSame    ? keys_->folder + "dsa_pub.pem"
                             : s.runningKey == RunningKey::kOther ? otherKeys_->folder + "dsa_pub.pem"
                                                                  : QString();
+        QString edKey;
+        if (s.edDsa && s.runningKey != RunningKey::kNone)
+            edKey = EdPublicKey(s.runningKey == RunningKey::kSame ? *keys_ : *otherKeys_);
         QDir().mkpath(case_->path() + "/Applications");
-        return MakeProgramBundle(case_->path() + "/Applications", "1.0", feedUrl, key);
+        return MakeProgramBundle(case_->path() + "/Applications", "1.0", feedUrl, key, kIdentifier, edKey);
+    }
+
+    static QString EdPublicKey(const fixture::SparkleFolder& keys) {
+        return QString::fromLatin1(
+            signature::EdDsa().PublicKeyOf(fixture::ReadFile(keys.folder + "eddsa_priv.key")));
     }
 
     static int ClosedPort() {
@@ -348,6 +372,16 @@ TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
     EXPECT_EQ(outcome.log[5], "willInstallUpdate");
 }
 
+// A bundle that names an EdDSA key takes the release that carries its EdDSA signature.
+TEST_F(SelfUpdate, InstallsAReleaseSignedWithTheEdDsaKeyTheBundleNames) {
+    Scenario edDsa;
+    edDsa.edDsa = true;
+    const Outcome outcome = RunScenario(edDsa, "InstallButton", true, false);
+    EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join(" | ").toStdString();
+    EXPECT_EQ(outcome.versionAfter, "2.0");
+    EXPECT_EQ(outcome.quitRequests, 1);
+}
+
 TEST_F(SelfUpdate, UpToDateSaysSoWithTheVersionInUse) {
     Scenario s;
     s.offeredVersion = "1.0";
@@ -435,6 +469,15 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
     serverDown.serverDown = true;
     Scenario notXml;
     notXml.feedBody = QByteArray("<html><body>Maintenance</body>");
+    Scenario edBadSignature;
+    edBadSignature.edDsa = true;
+    edBadSignature.signature = Signature::kOfOtherData;
+    Scenario edOnlyDsaSignature;  // a good DSA signature does not stand in for the EdDSA one
+    edOnlyDsaSignature.edDsa = true;
+    edOnlyDsaSignature.signature = Signature::kMissing;
+    Scenario edWrongKey;
+    edWrongKey.edDsa = true;
+    edWrongKey.runningKey = RunningKey::kOther;
     Scenario tooLarge;
     tooLarge.feedBody = QByteArray(3 * 1024 * 1024, 'a');
 
@@ -443,6 +486,10 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         {"missing signature", missingSignature, Text::kNoSignature, true},
         {"wrong key", wrongKey, Text::kBadSignature, true},
         {"no key in the bundle", noKey, Text::kNoPublicKey, true},
+        {"bad EdDSA signature", edBadSignature, Text::kBadSignature, true},
+        {"the DSA signature alone where the bundle names an EdDSA key", edOnlyDsaSignature,
+         Text::kNoSignature, true},
+        {"another EdDSA key", edWrongKey, Text::kBadSignature, true},
         {"http feed", httpFeed, Text::kInsecureFeed, false},
         {"redirect to http", httpRedirect, Text::kInsecureFeed, false},
         {"truncated download", truncated, Text::kWrongLength, true},

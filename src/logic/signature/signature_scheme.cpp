@@ -25,6 +25,11 @@ std::optional<QByteArray> ReadKeyFile(const QString& path, PrivateKeyProblem* pr
     return content;
 }
 
+const QList<const Scheme*>& Schemes() {
+    static const QList<const Scheme*> schemes = {&EdDsa(), &Dsa()};
+    return schemes;
+}
+
 PrivateKeyProblem Scheme::CheckPrivateKey(const QString& privateKeyPath) const {
     PrivateKeyProblem problem = PrivateKeyProblem::kNone;
     const std::optional<QByteArray> key = ReadKeyFile(privateKeyPath, &problem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -74,6 +75,9 @@ public:
     PrivateKeyProblem CheckPrivateKey(const QString& privateKeyPath) const;
     FileSigning SignFile(const QString& filePath, const QString& privateKeyPath) const;
 };
+
+// Every scheme, the framework's newest first.
+const QList<const Scheme*>& Schemes();
 
 // The framework's 1.x scheme: DSA (1024-bit p, 160-bit q) over SHA-1 of the file's SHA-1 digest, DER, base64.
 const Scheme& Dsa();
