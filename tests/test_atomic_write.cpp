@@ -159,3 +159,38 @@ TEST_F(AtomicWrite, StaleTemporariesOfTheTargetGoAndNothingElse) {
 }
 
 }  // namespace
+
+// Files staged together take their places only on Commit, all of them; a set given up, or one member that
+// cannot be written, leaves every target as it was and nothing beside.
+TEST_F(AtomicWrite, StagedFilesTakeTheirPlacesTogetherOrNotAtAll) {
+    const auto path = [&](const char* name) { return QString::fromStdString((folder / name).string()); };
+    Write(folder / "archive.zip", "old archive");
+    Write(folder / "feed.xml", "old feed");
+    const fs::path made = files::TemporaryPathBeside(folder / "archive.zip");
+    {
+        Write(made, "new archive");
+        files::StagedFiles staged;
+        staged.Adopt(QString::fromStdString(made.string()), path("archive.zip"));
+        ASSERT_EQ(staged.Write(path("feed.xml"), "new feed"), files::kNoError);
+        EXPECT_TRUE(staged.Holds(path("archive.zip")));
+        EXPECT_EQ(Read(folder / "archive.zip"), "old archive");
+        EXPECT_EQ(Read(folder / "feed.xml"), "old feed");
+        // A member in the way of nothing but a folder cannot be staged; the others stay staged.
+        fs::create_directory(folder / "notes.html");
+        EXPECT_EQ(staged.Write(path("notes.html"), "page"), files::kFileInUse);
+    }  // given up
+    EXPECT_EQ(Read(folder / "archive.zip"), "old archive");
+    EXPECT_EQ(Read(folder / "feed.xml"), "old feed");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"archive.zip", "feed.xml", "notes.html"}));
+
+    Write(made, "new archive");
+    files::StagedFiles staged;
+    staged.Adopt(QString::fromStdString(made.string()), path("archive.zip"));
+    ASSERT_EQ(staged.Write(path("feed.xml"), "first try"), files::kNoError);
+    ASSERT_EQ(staged.Write(path("feed.xml"), "new feed"), files::kNoError);  // the later text wins
+    EXPECT_EQ(staged.Commit(), files::kNoError);
+    EXPECT_TRUE(staged.Empty());
+    EXPECT_EQ(Read(folder / "archive.zip"), "new archive");
+    EXPECT_EQ(Read(folder / "feed.xml"), "new feed");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"archive.zip", "feed.xml", "notes.html"}));
+}

@@ -28,6 +28,7 @@
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/version_numbers_dialog.h"
+#include "util/files.h"
 
 namespace {
 
@@ -429,10 +430,24 @@ TEST_F(CommandLineRelease, AKeyFileLargerThanAnyKeyIsNeverGivenToTheScript) {
     EXPECT_FALSE(AnyFeedWritten());
 }
 
-TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBeforeTheFeeds) {
+// Each failure leaves the published release byte for byte as it was, and no file of the new one beside it.
+TEST_F(CommandLineRelease, AFailedStepKeepsTheEarlierReleaseAsItWas) {
     PrepareBundle();
     WriteSettings();
-    const QString failed = "Feedsmith_II: The release is not complete; the feeds have not been written.\n";
+    const QStringList published = {"My_App_1.2.0.zip", "XMy_App.xml", "My_App.xml", "DescriptionMy_App.html"};
+    for (const QString& name : published) fixture::WriteFile(apps_ + name, "published " + name.toUtf8());
+    const auto nothingStaged = [&] {
+        return QDir(apps_).entryList({".fsmtmp-*"}, QDir::AllEntries | QDir::Hidden).isEmpty();
+    };
+    const auto expectTheEarlierRelease = [&] {
+        for (const QString& name : published)
+            EXPECT_EQ(fixture::ReadFile(apps_ + name), "published " + name.toUtf8()) << name.toStdString();
+        EXPECT_TRUE(nothingStaged());
+    };
+    const QString failed =
+        "Feedsmith_II: The release was not made: the earlier archive, feeds and release notes are as they "
+        "were.\n";
+    const QByteArray ownKey = fixture::ReadFile(sparkle_.folder + "dsa_priv.pem");
     {
         SCOPED_TRACE("the private key is not the application's");
         QTemporaryDir other;
@@ -443,7 +458,7 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
         EXPECT_EQ(outcome.status, cli::kFailure);
         EXPECT_TRUE(outcome.err.endsWith(release::NotCorrectlySignedMessage() + "\n" + failed))
             << outcome.err.toStdString();
-        EXPECT_FALSE(AnyFeedWritten());
+        expectTheEarlierRelease();
     }
     {
         SCOPED_TRACE("the private key cannot sign");
@@ -453,11 +468,11 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
         const QString problem = release::PrivateKeyProblemText(0, signature::PrivateKeyProblem::kUnreadable,
                                                                sparkle_.folder + "dsa_priv.pem");
         EXPECT_TRUE(outcome.err.endsWith(problem + "\n" + failed)) << outcome.err.toStdString();
-        EXPECT_FALSE(AnyFeedWritten());
+        expectTheEarlierRelease();
     }
+    fixture::WriteFile(sparkle_.folder + "dsa_priv.pem", ownKey);
     {
         SCOPED_TRACE("the archiver fails");
-        fixture::WriteFile(apps_ + "My_App_1.2.0.zip", "the published archive");
         release::DittoProgram = root_ + "ditto";
         fixture::WriteFile(release::DittoProgram, "#!/bin/sh\necho 'disk on fire' >&2\nexit 1\n", 0755);
         const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
@@ -467,8 +482,21 @@ TEST_F(CommandLineRelease, ASignatureThatDoesNotVerifyOrAFailedArchiveStopsBefor
                                          "\nThe archiving tool failed (exit status 1): disk on fire\n" +
                                          failed))
             << outcome.err.toStdString();
-        EXPECT_EQ(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
-        EXPECT_FALSE(AnyFeedWritten());
+        expectTheEarlierRelease();
+    }
+    {
+        SCOPED_TRACE("a feed cannot be written");
+        fixture::WriteFile(apps_ + "My_App.xml", "");
+        ASSERT_TRUE(QFile::remove(apps_ + "My_App.xml"));
+        ASSERT_TRUE(QDir().mkpath(apps_ + "My_App.xml/in the way"));
+        const Outcome outcome = RunCommandLine({"release", bundle_, "--settings", settingsFile_});
+        EXPECT_EQ(outcome.status, cli::kFailure);
+        EXPECT_TRUE(outcome.err.contains(release::FileErrorText(files::kFileInUse, apps_ + "My_App.xml")))
+            << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.endsWith(failed)) << outcome.err.toStdString();
+        for (const char* name : {"My_App_1.2.0.zip", "XMy_App.xml", "DescriptionMy_App.html"})
+            EXPECT_EQ(fixture::ReadFile(apps_ + name), "published " + QByteArray(name)) << name;
+        EXPECT_TRUE(nothingStaged());
     }
 }
 

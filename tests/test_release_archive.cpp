@@ -27,6 +27,7 @@
 #include "support/bundle_fixture.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
+#include "util/files.h"
 
 namespace {
 
@@ -70,6 +71,16 @@ QString MakeBundle(const QString& releaseFolder, const QString& programName) {
     return bundle;
 }
 
+// Makes the archive as the first feed's stage does and puts it in place as that stage's Save does.
+QString ArchiveAndCommit() {
+    MW& mw = MW::Instance();
+    const QString length = mw.ZipAppFile("_1.2.0");
+    if (!length.isEmpty()) {
+        EXPECT_EQ(mw.PendingRelease.Commit(), files::kNoError);
+    }
+    return length;
+}
+
 class ReleaseArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override { TamselBasic::ApplyLanguage(0); }
@@ -96,7 +107,7 @@ TEST_F(ReleaseArchiveTest, TheBundleIsArchivedBesideItselfUnderTheReleaseNameRep
     Write(folder + "My_App_1.2.0.zip", "an archive of an earlier run");
     ScriptedUserInteraction ui;
 
-    const QString length = MW::Instance().ZipAppFile("_1.2.0");
+    const QString length = ArchiveAndCommit();
 
     const QString released = folder + "My_App_1.2.0.zip";
     EXPECT_EQ(length, QString::number(QFileInfo(released).size()));
@@ -108,6 +119,28 @@ TEST_F(ReleaseArchiveTest, TheBundleIsArchivedBesideItselfUnderTheReleaseNameRep
     EXPECT_TRUE(QFileInfo(bundle).isDir());
 }
 
+// The new archive waits under a temporary name: the published one stays until the release is committed,
+// and a release given up leaves nothing of the new archive behind.
+TEST_F(ReleaseArchiveTest, TheNewArchiveTakesTheReleaseNameOnlyWhenTheReleaseIsCommitted) {
+    const QString folder = work.filePath("Rel ease") + "/";
+    MakeBundle(folder, "My App");
+    Write(folder + "My_App_1.2.0.zip", "the published archive");
+    ScriptedUserInteraction ui;
+    MW& mw = MW::Instance();
+
+    const QString length = mw.ZipAppFile("_1.2.0");
+
+    ASSERT_FALSE(length.isEmpty());
+    EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
+    EXPECT_EQ(QString::number(QFileInfo(mw.NewArchive).size()), length);
+    EXPECT_EQ(FirstEntry(mw.NewArchive), "My App.app/");
+    mw.PendingRelease.Discard();
+    EXPECT_FALSE(QFileInfo::exists(mw.NewArchive));
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              (QStringList{"My App.app", "My_App_1.2.0.zip"}));
+    EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
+}
+
 TEST_F(ReleaseArchiveTest, AFolderAboveTheBundleNamedLikeItDoesNotHideTheEarlierArchive) {
     // Folders whose names hold ".app" or the program's name: the earlier archive is still found.
     for (const char* folderName : {"Apps.apple", "My App", "my app.app"}) {
@@ -116,7 +149,7 @@ TEST_F(ReleaseArchiveTest, AFolderAboveTheBundleNamedLikeItDoesNotHideTheEarlier
         Write(folder + "My_App_1.2.0.zip", "earlier");
         ScriptedUserInteraction ui;
 
-        const QString length = MW::Instance().ZipAppFile("_1.2.0");
+        const QString length = ArchiveAndCommit();
         EXPECT_EQ(length, QString::number(QFileInfo(folder + "My_App_1.2.0.zip").size())) << folderName;
         EXPECT_EQ(FirstEntry(folder + "My_App_1.2.0.zip"), "My App.app/") << folderName;
         EXPECT_FALSE(QFile::exists(folder + "My App.app.zip")) << folderName;
@@ -145,7 +178,7 @@ TEST_F(ReleaseArchiveTest, TheMacOSToolGetsEveryPathAsOneArgument) {
     FakeDitto("printf 'zip' > \"$6\"");
     ScriptedUserInteraction ui;
 
-    EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "3");
+    EXPECT_EQ(ArchiveAndCommit(), "3");
 
     // The tool writes a short temporary name beside the target, renamed once the tool has succeeded.
     const QStringList arguments = QString::fromUtf8(Read(work.filePath("tool box/arguments"))).split('\n');
@@ -163,7 +196,6 @@ TEST_F(ReleaseArchiveTest, TheMacOSToolGetsEveryPathAsOneArgument) {
 }
 
 TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
-    MW& mw = MW::Instance();
     const auto everything = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden;
     {
         SCOPED_TRACE("the tool fails");
@@ -173,7 +205,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         FakeDitto("printf 'part' > \"$6\"; echo 'disk on fire' >&2; exit 1");
         ScriptedUserInteraction ui;
         ui.AnswerMessage(platform::kOKPressed);
-        EXPECT_EQ(mw.ZipAppFile("_1.2.0"), "");
+        EXPECT_EQ(ArchiveAndCommit(), "");
         EXPECT_EQ(ui.MessageTexts(),
                   QStringList{Failed("The archiving tool failed (exit status 1): disk on fire")});
         EXPECT_EQ(Read(folder + "My_App_1.2.0.zip"), "the published archive");
@@ -198,7 +230,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         small.rlim_cur = 64 * 1024;
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const QString length = mw.ZipAppFile("_1.2.0");
+        const QString length = ArchiveAndCommit();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
@@ -216,7 +248,7 @@ TEST_F(ReleaseArchiveTest, AFailedArchiveKeepsTheEarlierReleaseAndSaysWhy) {
         Write(folder + "My_App_1.2.0.zip/keep", "a file the user keeps");
         ScriptedUserInteraction ui;
         ui.AnswerMessage(platform::kOKPressed);
-        EXPECT_EQ(mw.ZipAppFile("_1.2.0"), "");
+        EXPECT_EQ(ArchiveAndCommit(), "");
         EXPECT_EQ(
             ui.MessageTexts(),
             QStringList{Failed("The archive could not be given its release name \"My_App_1.2.0.zip\".")});
@@ -231,7 +263,7 @@ TEST_F(ReleaseArchiveTest, AFileThatCannotBeReadIsNamed) {
     Write(bundle + "Contents/Resources/secret", "x", QFile::WriteOwner);
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed);
-    EXPECT_EQ(MW::Instance().ZipAppFile("_1.2.0"), "");
+    EXPECT_EQ(ArchiveAndCommit(), "");
     EXPECT_EQ(ui.MessageTexts(),
               QStringList{Failed("Permission denied: \"" + bundle + "Contents/Resources/secret\".")});
 }
@@ -251,7 +283,7 @@ TEST_F(ReleaseArchiveTest, PartsLeftByAnInterruptedArchiveGoWhenTheNextStarts) {
     Write(folder + ".My App.app.zip.notes.part", "not a name of ours");
     ScriptedUserInteraction ui;
 
-    EXPECT_FALSE(MW::Instance().ZipAppFile("_1.2.0").isEmpty());
+    EXPECT_FALSE(ArchiveAndCommit().isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               (QStringList{QFileInfo(othersTemporary).fileName(), ".My App.app.zip.notes.part",
                            ".Other.app.zip.1.part", "My App.app", "My_App_1.2.0.zip"}));
@@ -267,7 +299,7 @@ TEST_F(ReleaseArchiveTest, NoFileOfTheUsersIsTakenForTheArchiveWhileItIsMade) {
         Write(users, "the user's own");
         ScriptedUserInteraction ui;
 
-        const QString length = MW::Instance().ZipAppFile("_1.2.0");
+        const QString length = ArchiveAndCommit();
 
         const QString released = QString(program).replace(' ', '_') + "_1.2.0.zip";
         EXPECT_EQ(length, QString::number(QFileInfo(folder + released).size())) << program;
@@ -283,7 +315,7 @@ TEST_F(ReleaseArchiveTest, ANameNearTheSystemsLimitIsArchived) {
     const QString name(236, 'A');  // the bundle's name is 240 bytes, its archive's 244
     MakeBundle(folder, name);
     ScriptedUserInteraction ui;
-    const QString length = MW::Instance().ZipAppFile("_1.2.0");
+    const QString length = ArchiveAndCommit();
     EXPECT_EQ(length, QString::number(QFileInfo(folder + name + "_1.2.0.zip").size()));
     EXPECT_FALSE(length.isEmpty()) << ui.MessageTexts().join('\n').toStdString();
 }
@@ -301,7 +333,7 @@ TEST_F(ReleaseArchiveTest, ItemsLeftOutAndNamesThatAreNotUtf8AreNamed) {
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
 
-    EXPECT_FALSE(MW::Instance().ZipAppFile("_1.2.0").isEmpty());
+    EXPECT_FALSE(ArchiveAndCommit().isEmpty());
     EXPECT_EQ(
         ui.MessageTexts(),
         (QStringList{"These items of the application cannot go into an archive and were left out:\n" + pipe,

@@ -16,8 +16,10 @@
 #include "logic/l10n/brisvane_ii_module.h"
 #include "logic/l10n/tamsel_basic.h"
 #include "logic/release/archive.h"
+#include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
 #include "support/manual_clock.h"
 #include "support/release_expectations.h"
@@ -142,22 +144,27 @@ TEST_F(ReleaseWorkflow, FourSavesWriteTheWholeRelease) {
                                 StrDone + Hint(9) + "  XMy App.xml\n" + Hint(11));
     EXPECT_EQ(RedInReport(), OneLine(Hint(11)));
 
+    // The new archive waits under a temporary name for the feed that describes it.
     const QString archive = apps_ + "My_App_1.2.0.zip";
-    const qint64 length = QFileInfo(archive).size();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    const QByteArray newArchive = fixture::ReadFile(mw_.NewArchive);
+    const qint64 length = newArchive.size();
     ASSERT_GT(length, 0);
     const QRegularExpressionMatch signature =
         QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
     ASSERT_TRUE(signature.hasMatch());
-    EXPECT_TRUE(
-        SignatureVerifies(archive, signature.captured(1), bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+    EXPECT_TRUE(SignatureVerifies(mw_.NewArchive, signature.captured(1),
+                                  bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_FALSE(SignatureVerifies(bundle_ + "Contents/Info.plist", signature.captured(1),
                                    bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_EQ(mw_.EditField1->Text(), expected::FirstFeed(QString::number(length), signature.captured(1)));
 
-    // Save 2: the appcast feed; the second feed comes under review, a minute later but with the
-    // release's date.
+    // Save 2: the appcast feed and the archive take their places; the second feed comes under review, a
+    // minute later but with the release's date.
     clock_.Advance(60'000);
     mw_.PBSave_Action();
+    EXPECT_EQ(fixture::ReadFile(archive), newArchive);
+    EXPECT_TRUE(QDir(apps_).entryList({".fsmtmp-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     const QByteArray firstFeed = fixture::ReadFile(apps_ + "XMy_App.xml");
     EXPECT_EQ(firstFeed, expected::FirstFeed(QString::number(length), signature.captured(1)).toUtf8());
     const FeedFacts facts = ReadFeed(firstFeed);
@@ -228,11 +235,11 @@ TEST_F(ReleaseWorkflow, TheOldScriptsOnCurrentOpenSslStillGiveASignedRelease) {
                                 release::SignedInProcessText(0) + StrDone + Hint(9) + "  XMy App.xml\n" +
                                 Hint(11));
     const QString archive = apps_ + "My_App_1.2.0.zip";
-    const QString length = QString::number(QFileInfo(archive).size());
+    const QString length = QString::number(QFileInfo(mw_.NewArchive).size());
     const QRegularExpressionMatch signature =
         QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
     ASSERT_TRUE(signature.hasMatch());
-    EXPECT_TRUE(SignatureVerifies(archive, signature.captured(1), publicKey, root_));
+    EXPECT_TRUE(SignatureVerifies(mw_.NewArchive, signature.captured(1), publicKey, root_));
     EXPECT_EQ(mw_.EditField1->Text(), expected::FirstFeed(length, signature.captured(1)));
 
     mw_.PBSave_Action();
@@ -298,7 +305,7 @@ TEST_F(ReleaseWorkflow, ASecondBundleInAnotherFolderReusesTheKeyPair) {
     mw_.PBSave_Action();
     ASSERT_TRUE(ui.messages.empty()) << ui.MessageTexts().join(" | ").toStdString();
     ASSERT_EQ(mw_.gEdit, 2);
-    const QString archive = otherApps + "Other_App_1.2.0.zip";
+    const QString archive = mw_.NewArchive;
     ASSERT_TRUE(QFileInfo(archive).isFile());
     const QRegularExpressionMatch signature =
         QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(mw_.EditField1->Text());
@@ -344,8 +351,43 @@ TEST_F(ReleaseWorkflow, WithoutAnArchiveTheReleaseStaysAtTheInfoPlistAndNothingI
     EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistText.toUtf8());
     EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), "the published feed");
     EXPECT_EQ(mw_.gEdit, 2);
-    EXPECT_NE(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
     EXPECT_TRUE(mw_.EditField1->Text().contains("<enclosure url="));
+    mw_.PBSave_Action();
+    EXPECT_NE(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
+    EXPECT_NE(fixture::ReadFile(apps_ + "XMy_App.xml"), "the published feed");
+}
+
+// A signature that the installed copies would refuse stops the release before any of its files takes a
+// place: the published archive and feed stay, the Info.plist text stays under review, and the next Save
+// tries again.
+TEST_F(ReleaseWorkflow, ASignatureThatWouldBeRefusedKeepsThePublishedRelease) {
+    ScriptedUserInteraction ui;
+    OpenTheBundle(ui);
+    fixture::WriteFile(apps_ + "My_App_1.2.0.zip", "the published archive");
+    fixture::WriteFile(apps_ + "XMy_App.xml", "the published feed");
+    const QByteArray ownKey = fixture::ReadFile(sparkle_.folder + "dsa_priv.pem");
+    QTemporaryDir other;
+    ASSERT_TRUE(signature::Dsa().WriteKeyPair(other.path() + "/").written);
+    fixture::WriteFile(sparkle_.folder + "dsa_priv.pem", fixture::ReadFile(other.path() + "/dsa_priv.pem"));
+    const QString plistText = mw_.EditField1->Text();
+
+    ui.AnswerMessage(platform::kOKPressed);
+    mw_.PBSave_Action();
+
+    EXPECT_EQ(ui.MessageTexts(), QStringList{release::NotCorrectlySignedMessage()});
+    EXPECT_EQ(mw_.gEdit, 1);
+    EXPECT_EQ(mw_.EditField1->Text(), plistText);
+    EXPECT_EQ(fixture::ReadFile(apps_ + "My_App_1.2.0.zip"), "the published archive");
+    EXPECT_EQ(fixture::ReadFile(apps_ + "XMy_App.xml"), "the published feed");
+    EXPECT_TRUE(QDir(apps_).entryList({".fsmtmp-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(mw_.PBSave->isEnabled());
+    EXPECT_TRUE(mw_.EFFolderName->isEnabled());
+
+    fixture::WriteFile(sparkle_.folder + "dsa_priv.pem", ownKey);
+    ui.messages.clear();
+    mw_.PBSave_Action();
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(mw_.gEdit, 2);
 }
 
 }  // namespace

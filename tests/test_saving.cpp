@@ -260,24 +260,33 @@ TEST_F(Saving, TheFeedAddressesFollowTheFolderNameAndTheRootAsTheyAre) {
     }
 }
 
-TEST_F(Saving, AFeedThatCannotBeWrittenIsReportedAndTheReleaseGoesOn) {
+// The first feed goes with the archive it describes, so it stays under review until it is written; the
+// second feed can be written by hand later, and the release goes on.
+TEST_F(Saving, AFeedThatCannotBeWrittenIsReported) {
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed);
     SparkleModule::AppAbsolutePath = release_ + "gone/";
     mw_.gEdit = 2;
     mw_.EditField1->SetText("first feed\r");
     mw_.PBSave_Action();
+    EXPECT_EQ(mw_.gEdit, 2);
+    EXPECT_EQ(mw_.EditField1->Text(), "first feed\r");
+    SparkleModule::AppAbsolutePath = release_;
+    mw_.PBSave_Action();
     EXPECT_EQ(mw_.gEdit, 3);
+    SparkleModule::AppAbsolutePath = release_ + "gone/";
     mw_.EditField1->SetText("second feed\r");
     mw_.PBSave_Action();
     EXPECT_EQ(mw_.gEdit, 4);
-    EXPECT_EQ(ui.MessageTexts(), (QStringList{WriteError(100), WriteError(100)}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (QStringList{WriteError(100) + " " + release_ + "gone/XMy_App.xml", WriteError(100)}));
+    EXPECT_EQ(Contents(release_ + "XMy_App.xml"), "first feed\r");
 }
 
 TEST_F(Saving, TheEndOfTheReleaseListsTheFilesWrittenAndNoneThatFailed) {
     const QString bundle = release_ + "My App.app/";
     mw_.ReleaseFiles = {bundle + "Contents/Info.plist", release_ + "My_App_1.2.0.zip"};
-    ASSERT_TRUE(QDir().mkpath(release_ + "XMy_App.xml"));  // a folder in the way of the first feed
+    ASSERT_TRUE(QDir().mkpath(release_ + "My_App.xml"));  // a folder in the way of the second feed
     QString reportWhileShown;
     ScriptedUserInteraction ui;
     ui.AnswerMessage(platform::kOKPressed).AnswerMessage(platform::kOKPressed, [&] {
@@ -290,7 +299,7 @@ TEST_F(Saving, TheEndOfTheReleaseListsTheFilesWrittenAndNoneThatFailed) {
     EXPECT_EQ(ui.messages.at(1).text, TamselBasic::StrAbetterHTML);
     EXPECT_TRUE(reportWhileShown.endsWith(
         "\nWritten in " + bundle + "Contents/:\n   Info.plist\nWritten in " + release_ +
-        ":\n   My_App_1.2.0.zip\n   My_App.xml\n   DescriptionMy_App.html\n"))
+        ":\n   My_App_1.2.0.zip\n   XMy_App.xml\n   DescriptionMy_App.html\n"))
         << reportWhileShown.toStdString();
     EXPECT_EQ(mw_.AllHints, Brisvane_II_Module::StrHint.value(0) + Brisvane_II_Module::StrHint.value(1));
 }

@@ -59,6 +59,7 @@ protected:
         mw.PrgName = "Bob's App";
         mw.PrgNameSS = "Bob's_App";
         mw.Version = "1.0.0";
+        mw.NewArchive = archive;
     }
 
     // The Sparkle folder's script is the one run; a script of the same name in the release folder never is.
@@ -114,7 +115,7 @@ TEST_F(SignReleaseArchiveTest, WithoutAValidScriptSignatureTheArchiveIsSignedInP
     }
 }
 
-TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndTheWorkflowGoesOn) {
+TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndNotGiven) {
     // The application carries another public key: neither the script's signature nor the one made
     // in-process with the Sparkle folder's key would be accepted.
     QFile::remove(bundle + "Contents/Resources/dsa_pub.pem");
@@ -129,7 +130,7 @@ TEST_F(SignReleaseArchiveTest, ASignatureThatUsersWouldRefuseIsReportedAndTheWor
         const QString signature = mw.SignReleaseArchive();
         EXPECT_EQ(ui.MessageTexts(), QStringList{release::NotCorrectlySignedMessage()});
         EXPECT_EQ(ui.messages.back().icon, platform::MessageIcon::kCaution);
-        EXPECT_EQ(signature + "\n", mw.Result);  // the script's own, as before
+        EXPECT_EQ(signature, "");
         EXPECT_EQ(mw.AllHints, "");
     }
 }

@@ -260,9 +260,11 @@ const Row kTexts[] = {
     {Text::ReleaseReady,
      {"The release is ready in %1", "La diffusion est prête dans %1", "Das Release ist fertig in %1"}},
     {Text::ReleaseFailed,
-     {"The release is not complete; the feeds have not been written.",
-      "La diffusion n'est pas complète ; les flux n'ont pas été écrits.",
-      "Das Release ist nicht vollständig; die Feeds wurden nicht geschrieben."}},
+     {"The release was not made: the earlier archive, feeds and release notes are as they were.",
+      "La diffusion n'a pas été faite : l'archive, les flux et les notes de version précédents sont "
+      "inchangés.",
+      "Das Release wurde nicht erstellt: Archiv, Feeds und Versionshinweise der vorigen Version sind "
+      "unverändert."}},
     {Text::ReleaseIncomplete,
      {"The release is not complete: not every file could be written.",
       "La diffusion n'est pas complète : tous les fichiers n'ont pas pu être écrits.",

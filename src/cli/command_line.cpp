@@ -472,9 +472,12 @@ int Release::Run() {
     // The Sparkle folder's signing script and the public key beside the bundle, as the windows leave them.
     install::PlaceReleaseFiles(plan.Settings().sparkleFolder, plan.Bundle().releaseFolder, plan.Scheme());
 
+    // Every release file is staged first and put in place only once the archive's signature verifies and
+    // all of them are whole: a failure leaves the published release as it was.
+    files::StagedFiles staged;
     const QString archiveName = QFileInfo(plan.ArchivePath()).fileName();
     console_.Say(T(Text::MakingArchive).arg(archiveName));
-    const release::ArchiveOutcome archive = plan.MakeArchive();
+    const release::ArchiveOutcome archive = plan.MakeArchive(staged);
     for (const QString& list : {release::SkippedItemsText(archive), release::RawNamesText(archive)}) {
         if (!list.isEmpty()) console_.Say(list);
     }
@@ -485,7 +488,7 @@ int Release::Run() {
 
     console_.Say(T(Text::SigningArchive).arg(archiveName));
     const release::SigningOutcome signing =
-        plan.SignArchive([this](const QString& command) { return RunSigningScript(command); });
+        plan.SignArchive(archive, [this](const QString& command) { return RunSigningScript(command); });
     if (signing.signedInProcess)
         console_.Say(release::SignedInProcessText(settings_.language, plan.Scheme()).trimmed());
     if (!signing.verified) {
@@ -493,11 +496,24 @@ int Release::Run() {
         return console_.Fail(T(Text::ReleaseFailed));
     }
 
-    bool written =
-        console_.WriteText(plan.FirstFeedPath(), plan.FirstFeed(archive.length, signing.signature));
-    written = console_.WriteText(plan.SecondFeedPath(), plan.SecondFeed(archive.length)) && written;
-    written = console_.WriteText(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions())) && written;
-    if (!written) return console_.Fail(T(Text::ReleaseIncomplete));
+    const std::pair<QString, QString> texts[] = {
+        {plan.FirstFeedPath(), plan.FirstFeed(archive.length, signing.signature)},
+        {plan.SecondFeedPath(), plan.SecondFeed(archive.length)},
+        {plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions())},
+    };
+    for (const auto& [path, text] : texts) {
+        if (const int code = staged.Write(path, text.toUtf8()); code != files::kNoError) {
+            console_.Say(release::FileErrorText(code, path));
+            return console_.Fail(T(Text::ReleaseFailed));
+        }
+    }
+    QString failedPath;
+    if (const int code = staged.Commit(&failedPath); code != files::kNoError) {
+        console_.Say(release::FileErrorText(code, failedPath));
+        return console_.Fail(T(Text::ReleaseIncomplete));
+    }
+    for (const QString& path : {plan.ArchivePath(), texts[0].first, texts[1].first, texts[2].first})
+        console_.Say(T(Text::Written).arg(path));
     console_.Say(T(Text::ReleaseReady).arg(plan.Bundle().releaseFolder));
     return kSuccess;
 }

@@ -139,11 +139,24 @@ int AtomicFile::Create(const std::filesystem::path& target) {
     return error;
 }
 
-int AtomicFile::Commit() {
-    if (fd_ < 0) return EBADF;
+void AtomicFile::Adopt(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    Discard();
+    temporary_ = temporary;
+    target_ = target;
+}
+
+int AtomicFile::Seal() {
+    if (fd_ < 0) return temporary_.empty() ? EBADF : 0;
     int error = ::fsync(fd_) == 0 ? 0 : errno;
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
+    if (error != 0) Discard();
+    return error;
+}
+
+int AtomicFile::Commit() {
+    int error = Seal();
+    if (error == 0 && temporary_.empty()) error = EBADF;
     if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
     if (error != 0) {
         Discard();
@@ -161,21 +174,66 @@ void AtomicFile::Discard() {
     temporary_.clear();
 }
 
-int WriteFileAtomically(const QString& path, const QByteArray& content) {
-    const std::string target = path.toStdString();
+namespace {
+
+// Writes content whole and sealed into a new temporary file for path; the target keeps its content.
+int WriteSealed(AtomicFile& file, const QString& path, const QByteArray& content) {
+    const std::string target = QFile::encodeName(path).toStdString();
     if (target.empty() || target.back() == '/') return kInvalidName;
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) return kFileInUse;
 
-    AtomicFile file;
     if (const int error = file.Create(target); error != 0) return ErrorCodeFromErrno(error);
     if (!WriteAll(file.Descriptor(), content) ||
         (exists && ::fchmod(file.Descriptor(), existing.st_mode & 07777) != 0)) {
-        return ErrorCodeFromErrno(errno);  // read before the destructor removes the temporary file
+        const int error = errno;
+        file.Discard();
+        return ErrorCodeFromErrno(error);
     }
+    return ErrorCodeFromErrno(file.Seal());
+}
+
+}  // namespace
+
+int WriteFileAtomically(const QString& path, const QByteArray& content) {
+    AtomicFile file;
+    if (const int code = WriteSealed(file, path, content); code != kNoError) return code;
     return ErrorCodeFromErrno(file.Commit());
+}
+
+int StagedFiles::Write(const QString& path, const QByteArray& content) {
+    auto file = std::make_unique<AtomicFile>();
+    if (const int code = WriteSealed(*file, path, content); code != kNoError) return code;
+    std::erase_if(files_, [&](const auto& staged) { return staged->Target() == file->Target(); });
+    files_.push_back(std::move(file));
+    return kNoError;
+}
+
+void StagedFiles::Adopt(const QString& temporary, const QString& path) {
+    auto file = std::make_unique<AtomicFile>();
+    file->Adopt(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString());
+    std::erase_if(files_, [&](const auto& staged) { return staged->Target() == file->Target(); });
+    files_.push_back(std::move(file));
+}
+
+int StagedFiles::Commit(QString* failedPath) {
+    for (const auto& file : files_) {
+        if (const int error = file->Commit(); error != 0) {
+            if (failedPath) *failedPath = QFile::decodeName(QByteArray::fromStdString(file->Target()));
+            files_.clear();
+            return ErrorCodeFromErrno(error);
+        }
+    }
+    files_.clear();
+    return kNoError;
+}
+
+bool StagedFiles::Holds(const QString& path) const {
+    const std::filesystem::path target = QFile::encodeName(path).toStdString();
+    return std::any_of(files_.begin(), files_.end(),
+                       [&](const auto& staged) { return staged->Target() == target; });
 }
 
 int ReadWholeFile(const QString& path, QByteArray& content) {

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -47,11 +49,17 @@ public:
     // Creates the temporary file, open for reading and writing, with the mode a new file gets (the umask
     // applies). Returns 0 or the system's error number.
     int Create(const std::filesystem::path& target);
+    // Takes charge of a file that another writer made whole under temporary, a name beside target.
+    void Adopt(const std::filesystem::path& temporary, const std::filesystem::path& target);
     int Descriptor() const { return fd_; }
+    const std::filesystem::path& Target() const { return target_; }
     const std::filesystem::path& TemporaryPath() const { return temporary_; }
 
-    // Syncs the file to disk, closes it, renames it over the target and syncs the folder. Returns 0 or
-    // the system's error number; on failure the temporary file is removed and the target untouched.
+    // Syncs the file to disk and closes it. Returns 0 or the system's error number; on failure the
+    // temporary file is removed.
+    int Seal();
+    // Seals the file, renames it over the target and syncs the folder. Returns 0 or the system's error
+    // number; on failure the temporary file is removed and the target untouched.
     int Commit();
     // Closes and removes the temporary file; the target stays as it was.
     void Discard();
@@ -60,6 +68,29 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
+};
+
+// Files that belong together, such as an archive and the feeds that give its length and signature: each is
+// made whole under a temporary name first, and Commit renames them into place in the order they came, only
+// once all of them are whole. Until then every target keeps its earlier content; whatever is not committed
+// is removed when the set goes.
+class StagedFiles {
+public:
+    // Writes content under a temporary name beside path, as WriteFileAtomically would. Returns kNoError or
+    // the error code of the failure; a file staged before for path is replaced.
+    int Write(const QString& path, const QByteArray& content);
+    // Stages a file already made whole under a temporary name beside path.
+    void Adopt(const QString& temporary, const QString& path);
+    // Renames every file into place. Returns kNoError, or the error code of the first rename that failed
+    // and, in failedPath, its target; the files not in place by then are removed.
+    int Commit(QString* failedPath = nullptr);
+    // Removes every staged file; each target stays as it was.
+    void Discard() { files_.clear(); }
+    bool Holds(const QString& path) const;
+    bool Empty() const { return files_.empty(); }
+
+private:
+    std::vector<std::unique_ptr<AtomicFile>> files_;
 };
 
 // Replaces the whole content of the file at path through an AtomicFile. A new file gets the usual mode for

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <future>
 
@@ -77,7 +76,7 @@ ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releas
     const std::filesystem::path released(QFile::encodeName(releaseArchive).toStdString());
 
     // The new archive gets a name of the program's own beside the release archive, which stays until a
-    // complete new one takes its place (CommitArchive); no file of the user's is written over meanwhile.
+    // complete and signed new one takes its place; no file of the user's is written over meanwhile.
     RemoveStaleTemporaries(released);
     // Earlier versions made the archive as "<bundle>.zip" first: parts an interruption left of it go too.
     RemoveStaleTemporaries(QFile::encodeName(bundle + ".zip").toStdString());
@@ -115,23 +114,6 @@ ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releas
     }
     outcome.path = target;
     return outcome;
-}
-
-void CommitArchive(ArchiveOutcome& made, const QString& releaseArchive) {
-    if (!made.Made() || !QFileInfo(made.path).isFile()) {
-        if (made.failure == ArchiveOutcome::Failure::kNone) made.failure = ArchiveOutcome::Failure::kNoBundle;
-        return;
-    }
-    // rename() replaces the earlier release archive in one step: there is always one complete archive.
-    if (std::rename(QFile::encodeName(made.path).constData(),
-                    QFile::encodeName(releaseArchive).constData()) != 0) {
-        QFile::remove(made.path);
-        made.failure = ArchiveOutcome::Failure::kRename;
-        made.detail = QFileInfo(releaseArchive).fileName();
-        return;
-    }
-    made.path = releaseArchive;
-    made.length = QString::number(QFileInfo(releaseArchive).size());
 }
 
 }  // namespace release

@@ -24,13 +24,13 @@ struct ArchiveOutcome {
         kAccessDenied,  // path: the file that could not be read or written
         kArchiver,      // detail: the archiver's own words
         kTool,          // exitStatus and detail: what the macOS tool said
-        kRename,        // detail: the release name the archive could not be given
+        kRename,        // detail: the release name that the archive cannot be given
     };
     Failure failure = Failure::kNone;
     QString path;    // the archive made, or the file a failure concerns
     QString detail;  // see Failure
     int exitStatus = 0;
-    QString length;  // the released archive's length in bytes, as text
+    QString length;  // the new archive's length in bytes, as text
     // Items the archive leaves out (pipes, sockets, devices), and names stored as bytes, not UTF-8.
     std::vector<QString> skipped;
     std::vector<QString> rawNames;
@@ -39,13 +39,9 @@ struct ArchiveOutcome {
 };
 
 // Archives the bundle (a folder path) under a temporary name of the program's own beside releaseArchive,
-// which stays as it is. onProgress is called on the calling thread while the archiver works.
+// which stays as it is; the outcome's path is the new archive. onProgress is called on the calling thread
+// while the archiver works.
 ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releaseArchive,
                               const ArchiveProgressCallback& onProgress = {});
-
-// Gives the archive that made holds the release archive's name, replacing the earlier release archive in
-// one step, and sets its length; a failure is set when there is no archive or it cannot be renamed, and
-// the new archive is then removed.
-void CommitArchive(ArchiveOutcome& made, const QString& releaseArchive);
 
 }  // namespace release

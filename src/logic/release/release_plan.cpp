@@ -80,14 +80,25 @@ bool ReleasePlan::InfoPlistIsSound(const QString& text) const {
     return bundle::HasSparkleEntries(text, values_.feedAddress, Scheme());
 }
 
-ArchiveOutcome ReleasePlan::MakeArchive(const ArchiveProgressCallback& onProgress) const {
+ArchiveOutcome ReleasePlan::MakeArchive(files::StagedFiles& release,
+                                        const ArchiveProgressCallback& onProgress) const {
+    // A release name that no file can take is told before the archiver works, not after.
+    if (QFileInfo(ArchivePath()).isDir()) {
+        ArchiveOutcome outcome;
+        outcome.failure = ArchiveOutcome::Failure::kRename;
+        outcome.detail = QFileInfo(ArchivePath()).fileName();
+        return outcome;
+    }
     ArchiveOutcome outcome = CompressBundle(bundle_.bundleFolder, ArchivePath(), onProgress);
-    if (outcome.Made()) CommitArchive(outcome, ArchivePath());
+    if (!outcome.Made()) return outcome;
+    release.Adopt(outcome.path, ArchivePath());
+    outcome.length = QString::number(QFileInfo(outcome.path).size());
     return outcome;
 }
 
-SigningOutcome ReleasePlan::SignArchive(const SigningScriptRunner& runScript) const {
-    const QString archive = ArchivePath();
+SigningOutcome ReleasePlan::SignArchive(const ArchiveOutcome& made,
+                                        const SigningScriptRunner& runScript) const {
+    const QString archive = made.path;
     const QString privateKey = PrivateKeyPath();
     const QByteArray publicKey = Scheme().PublicKeyOfBundle(bundle_.bundleFolder, {});
     SigningOutcome outcome;

@@ -11,6 +11,7 @@
 #include "logic/release/archive.h"
 #include "logic/release/release_texts.h"
 #include "logic/signature/signature_scheme.h"
+#include "util/files.h"
 
 // The road of a release, which the windows and the command line share. A plan is made from what the
 // bundle says of itself and from settings given explicitly; it holds every path and value of the release
@@ -76,13 +77,18 @@ public:
     QString InfoPlistText() const;
     // Whether a strict reader finds the two entries, once each, in text: a text failing this is never saved.
     bool InfoPlistIsSound(const QString& text) const;
-    // Archives the bundle and gives the archive its release name. onProgress is called from time to time
-    // while the archiver works, on the calling thread.
-    ArchiveOutcome MakeArchive(const ArchiveProgressCallback& onProgress = {}) const;
-    // Signs the archive with the user's script and checks the signature with the application's public key.
-    // The script of the framework's 1.x releases prints an empty line on current OpenSSL versions: when its
-    // signature does not verify, the archive is signed in-process the same way and that signature checked.
-    SigningOutcome SignArchive(const SigningScriptRunner& runScript) const;
+    // Archives the bundle under a temporary name beside the release archive and stages it in release under
+    // the release archive's name, which keeps the earlier archive until release is committed: a release
+    // whose signature fails leaves the published one as it was. The outcome's path is the new archive,
+    // its length the new archive's. onProgress is called from time to time while the archiver works, on
+    // the calling thread.
+    ArchiveOutcome MakeArchive(files::StagedFiles& release,
+                               const ArchiveProgressCallback& onProgress = {}) const;
+    // Signs the archive that MakeArchive made with the user's script and checks the signature with the
+    // application's public key. The script of the framework's 1.x releases prints an empty line on current
+    // OpenSSL versions: when its signature does not verify, the archive is signed in-process the same way
+    // and that signature checked.
+    SigningOutcome SignArchive(const ArchiveOutcome& archive, const SigningScriptRunner& runScript) const;
     // The release texts, from the templates given (the program's own by default). length is the archive's.
     // The first feed's sparkle:version is the bundle's CFBundleVersion as it stands: the installed copy
     // compares its own with it.

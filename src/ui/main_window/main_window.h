@@ -8,6 +8,7 @@
 #include "logic/bundle/open_plan.h"
 #include "logic/release/release_plan.h"
 #include "platform/shell.h"
+#include "util/files.h"
 
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,10 @@ public:
     QString AllVersions;
     QDateTime ReleaseDate;     // the feeds' date, fixed when the release's files begin
     QStringList ReleaseFiles;  // the files the release under way has written, in order
+    // The new archive, under a temporary name until the first feed's Save puts it in place with the feed
+    // that gives its length and signature; empty when there is none.
+    QString NewArchive;
+    files::StagedFiles PendingRelease;
 
     // --- Operations ---
     void DoResize();
@@ -77,8 +82,8 @@ public:
     void SetUpInfoPLIST();
     // Shows the folder chooser for the Sparkle.framework folder; folder receives the choice or "".
     bool GetPathOfSparkFrame(QString& folder);
-    // Archives the bundle and gives the archive its release name; returns its length, empty when there is
-    // none, the user then told why.
+    // Archives the bundle as NewArchive, staged in PendingRelease under its release name; returns its
+    // length, empty when there is none, the user then told why.
     QString ZipAppFile(const QString& suffix);
     // Archives the bundle under a temporary name beside the release archive; returns its path, empty when
     // there is none.
@@ -90,9 +95,9 @@ public:
     int Execute(const QString& command);
     // The same, with all that the command wrote.
     platform::ShellResult RunCommand(const QString& command);
-    // Signs the release archive with the signing script, or in-process with the private key of the
-    // Sparkle folder when the script gives no signature that verifies with the application's public
-    // key; returns the signature, empty when signing failed.
+    // Signs NewArchive with the signing script, or in-process with the private key of the Sparkle folder
+    // when the script gives no signature that verifies with the application's public key; returns the
+    // signature, empty when no signature verifies, the user then told why.
     QString SignReleaseArchive();
     void CheckSparkleFolderPath();
 

@@ -80,6 +80,9 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
     PBSave->setEnabled(false);
     EFFolderName->setEnabled(false);
     gEdit = Stage::InfoPlist;
+    // A release left before its first feed was saved is given up: the published one stays as it was.
+    PendingRelease.Discard();
+    NewArchive.clear();
 
     AppFolderItem = givenBundle.isEmpty()
                         ? platform::UI().ChooseItemToOpen({PBOpenApp->text(), install::DocumentsFolder()})

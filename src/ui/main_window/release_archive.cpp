@@ -64,21 +64,27 @@ QString MW::CompressFile(const QString& /*suffix*/) {
 
 QString MW::ZipAppFile(const QString& /*suffix: "_" + Version, as the release plan names the archive*/) {
     const release::ReleasePlan plan = ReleasePlan();
-    const release::ArchiveOutcome outcome = Archive(
-        [&plan](const release::ArchiveProgressCallback& onProgress) { return plan.MakeArchive(onProgress); });
+    PendingRelease.Discard();
+    const release::ArchiveOutcome outcome =
+        Archive([this, &plan](const release::ArchiveProgressCallback& onProgress) {
+            return plan.MakeArchive(PendingRelease, onProgress);
+        });
+    NewArchive = outcome.length.isEmpty() ? QString() : outcome.path;
     if (outcome.length.isEmpty()) ShowCaution(release::ArchiveFailedText(outcome));
     return outcome.length;
 }
 
 QString MW::SignReleaseArchive() {
     const release::ReleasePlan plan = ReleasePlan();
+    release::ArchiveOutcome archive;
+    archive.path = NewArchive;
     const release::SigningOutcome outcome =
-        plan.SignArchive([this](const QString& command) -> std::optional<QString> {
+        plan.SignArchive(archive, [this](const QString& command) -> std::optional<QString> {
             if (Execute(command) != 0) return std::nullopt;
             return Result;
         });
     if (outcome.signedInProcess)
         AddText(release::SignedInProcessText(TamselBasic::Langage, plan.Scheme()), false);
     ShowCaution(release::SigningFailedText(outcome, plan));
-    return outcome.signature;
+    return outcome.verified ? outcome.signature : QString();
 }

@@ -19,8 +19,8 @@ using Brisvane_II_Module::HintText;
 void RedrawReport() { WInfos::Instance().EFText->viewport()->update(); }
 
 // The first feed stage: the archive and its signature are made first; the feed needs both. Without an
-// archive there is nothing to sign or describe: the release goes back to the Info.plist stage, the
-// earlier release archive untouched, so that no Save can write the Info.plist text as a feed.
+// archive, or without a signature that the installed copies would accept, the release goes back to the
+// Info.plist stage, the earlier release untouched, so that no Save can write the Info.plist text as a feed.
 void MakeFirstFeed(MW& mw) {
     using Brisvane_II_Module::StrDone;
     mw.AddText(HintText(Hint::SparkleVersion), true);
@@ -29,16 +29,18 @@ void MakeFirstFeed(MW& mw) {
     const release::ReleasePlan plan = mw.ReleasePlan();
     mw.ReleaseDate = plan.ReleaseDate();
     mw.AddText(HintText(Hint::CreateFile) + QFileInfo(plan.ArchivePath()).fileName() + ":", false);
-    mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
-    if (mw.LLLLLLChange.isEmpty()) {
+    const auto backToTheInfoPlist = [&mw] {
+        mw.PendingRelease.Discard();
+        mw.NewArchive.clear();
         mw.gEdit = Stage::InfoPlist;
         RedrawReport();
-        return;
-    }
-    mw.ReleaseFiles << plan.ArchivePath();
+    };
+    mw.LLLLLLChange = mw.ZipAppFile("_" + mw.Version);
+    if (mw.LLLLLLChange.isEmpty()) return backToTheInfoPlist();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateSignature), false);
     const QString signature = mw.SignReleaseArchive();
+    if (signature.isEmpty()) return backToTheInfoPlist();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateFile) + "  X" + mw.PrgName + ".xml" + text::kLineEnd, false);
     mw.EditField1->SetText(plan.FirstFeed(mw.LLLLLLChange, signature, mw.EFXMLMod2->Text()));

@@ -27,6 +27,25 @@ bool WriteReviewedText(const MW& mw, const QString& path) {
     return false;
 }
 
+// Stages the first feed beside the new archive and puts both in place; reports a failure and says whether
+// they were.
+bool CommitWithTheArchive(MW& mw, const QString& feed) {
+    const QString archive = mw.ReleasePlan().ArchivePath();
+    const bool withArchive = mw.PendingRelease.Holds(archive);
+    QString failedPath = feed;
+    int code = mw.PendingRelease.Write(feed, mw.EditField1->Text().toUtf8());
+    if (code == files::kNoError) code = mw.PendingRelease.Commit(&failedPath);
+    if (code != files::kNoError) {
+        platform::ShowMessage(release::FileErrorText(code, failedPath), TamselBasic::Warning + " !",
+                              platform::MessageIcon::kCaution);
+        return false;
+    }
+    mw.NewArchive.clear();
+    if (withArchive) mw.ReleaseFiles << archive;
+    mw.ReleaseFiles << feed;
+    return true;
+}
+
 // The release files go next to the bundle; without a known release folder there is nowhere to put them.
 QString ReleaseFile(QString (release::ReleasePlan::*path)() const) {
     if (SparkleModule::AppAbsolutePath.isEmpty()) return {};
@@ -96,8 +115,9 @@ void MW::PBSave_Action() {
         case Stage::FirstFeed: {
             const QString path = ReleaseFile(&release::ReleasePlan::FirstFeedPath);
             if (path.isEmpty()) return;
-            // A feed that failed can be saved by hand; the release goes on.
-            if (WriteReviewedText(*this, path)) ReleaseFiles << path;
+            // The new archive and the feed that gives its length and signature take their places together;
+            // when either cannot, both stay under review and the published release as it was.
+            if (!CommitWithTheArchive(*this, path)) return;
             gEdit = Stage::SecondFeed;
             SetUpInfoPLIST();
             PBUpdate->setEnabled(false);
