@@ -128,9 +128,6 @@ struct Scenario {
     Signature signature = Signature::kGood;
     RunningKey runningKey = RunningKey::kSame;
     Archive archive = Archive::kRelease;
-    // The running bundle names an EdDSA key (SUPublicEDKey) and the release is signed with EdDSA; a
-    // missing signature is then the DSA one alone.
-    bool edDsa = false;
     bool plainHttpFeed = false;
     bool feedRedirectsToHttp = false;
     bool serverDown = false;
@@ -208,7 +205,7 @@ protected:
         const QString identifier = s.archive == Archive::kOtherProgram ? "org.example.other" : kIdentifier;
         MakeProgramBundle(staging, s.offeredVersion, base + "XFeedsmith_II.xml",
                           keys_->folder + "dsa_pub.pem", identifier,
-                          s.edDsa ? EdPublicKey(*keys_) : QString());
+                          edDsa_ ? EdPublicKey(*keys_) : QString());
         release::FeedValues values = release::FeedValuesFor(base, "Feedsmith_II", s.offeredVersion);
         const QString archive = www + "Feedsmith_II_" + s.offeredVersion + ".zip";
         QDir().mkpath(www);
@@ -232,11 +229,11 @@ protected:
             EXPECT_TRUE(file.resize(file.size() / 2));
         }
         QString signatureText = QString::fromLatin1(signature).trimmed();
-        const bool edSigned = s.edDsa && s.signature != Signature::kMissing;
+        const bool edSigned = edDsa_ && s.signature != Signature::kMissing;
         if (edSigned)
             signatureText =
                 signature::EdDsa().SignFile(signedFile, keys_->folder + "eddsa_priv.key").signature;
-        else if (!s.edDsa && s.signature == Signature::kMissing)
+        else if (!edDsa_ && s.signature == Signature::kMissing)
             signatureText.clear();
         const QString feed = release::FillFirstFeed(
             release::FirstFeedTemplate(edSigned ? signature::EdDsa() : signature::Dsa()), values,
@@ -259,7 +256,7 @@ protected:
                             : s.runningKey == RunningKey::kOther ? otherKeys_->folder + "dsa_pub.pem"
                                                                  : QString();
         QString edKey;
-        if (s.edDsa && s.runningKey != RunningKey::kNone)
+        if (edDsa_ && s.runningKey != RunningKey::kNone)
             edKey = EdPublicKey(s.runningKey == RunningKey::kSame ? *keys_ : *otherKeys_);
         QDir().mkpath(case_->path() + "/Applications");
         return MakeProgramBundle(case_->path() + "/Applications", "1.0", feedUrl, key, kIdentifier, edKey);
@@ -336,6 +333,9 @@ protected:
     platform::ShellScope shellScope_{shell_};
     FakeNetwork network_;  // installs itself for the fixture's lifetime
     int quitRequests_ = 0;
+    // The running bundle names an EdDSA key (SUPublicEDKey) and the release is signed with EdDSA; a
+    // missing signature is then the DSA one alone.
+    bool edDsa_ = false;
 };
 
 TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
@@ -374,9 +374,8 @@ TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
 
 // A bundle that names an EdDSA key takes the release that carries its EdDSA signature.
 TEST_F(SelfUpdate, InstallsAReleaseSignedWithTheEdDsaKeyTheBundleNames) {
-    Scenario edDsa;
-    edDsa.edDsa = true;
-    const Outcome outcome = RunScenario(edDsa, "InstallButton", true, false);
+    edDsa_ = true;
+    const Outcome outcome = RunScenario({}, "InstallButton", true, false);
     EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join(" | ").toStdString();
     EXPECT_EQ(outcome.versionAfter, "2.0");
     EXPECT_EQ(outcome.quitRequests, 1);
@@ -469,15 +468,6 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
     serverDown.serverDown = true;
     Scenario notXml;
     notXml.feedBody = QByteArray("<html><body>Maintenance</body>");
-    Scenario edBadSignature;
-    edBadSignature.edDsa = true;
-    edBadSignature.signature = Signature::kOfOtherData;
-    Scenario edOnlyDsaSignature;  // a good DSA signature does not stand in for the EdDSA one
-    edOnlyDsaSignature.edDsa = true;
-    edOnlyDsaSignature.signature = Signature::kMissing;
-    Scenario edWrongKey;
-    edWrongKey.edDsa = true;
-    edWrongKey.runningKey = RunningKey::kOther;
     Scenario tooLarge;
     tooLarge.feedBody = QByteArray(3 * 1024 * 1024, 'a');
 
@@ -486,10 +476,6 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         {"missing signature", missingSignature, Text::kNoSignature, true},
         {"wrong key", wrongKey, Text::kBadSignature, true},
         {"no key in the bundle", noKey, Text::kNoPublicKey, true},
-        {"bad EdDSA signature", edBadSignature, Text::kBadSignature, true},
-        {"the DSA signature alone where the bundle names an EdDSA key", edOnlyDsaSignature,
-         Text::kNoSignature, true},
-        {"another EdDSA key", edWrongKey, Text::kBadSignature, true},
         {"http feed", httpFeed, Text::kInsecureFeed, false},
         {"redirect to http", httpRedirect, Text::kInsecureFeed, false},
         {"truncated download", truncated, Text::kWrongLength, true},
@@ -516,6 +502,40 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
         EXPECT_TRUE(outcome.commands.isEmpty());
         EXPECT_EQ(outcome.quitRequests, 0);
         EXPECT_FALSE(outcome.log.contains("willInstallUpdate"));
+    }
+}
+
+// A bundle that names an EdDSA key takes nothing but a good EdDSA signature made with that key.
+TEST_F(SelfUpdate, ABundleThatNamesAnEdDsaKeyRequiresItsSignature) {
+    const struct {
+        const char* name;
+        Signature signature;
+        RunningKey runningKey;
+        Text message;
+    } cases[] = {
+        {"bad EdDSA signature", Signature::kOfOtherData, RunningKey::kSame, Text::kBadSignature},
+        // a good DSA signature does not stand in for the EdDSA one
+        {"the DSA signature alone", Signature::kMissing, RunningKey::kSame, Text::kNoSignature},
+        {"another EdDSA key", Signature::kGood, RunningKey::kOther, Text::kBadSignature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        case_ = std::make_unique<QTemporaryDir>();
+        SparkleModule::SettingsFolder = case_->path() + "/settings/";
+        log_.lines.clear();
+        shell_.commands.clear();
+        quitRequests_ = 0;
+        edDsa_ = true;
+        Scenario scenario;
+        scenario.signature = c.signature;
+        scenario.runningKey = c.runningKey;
+        const Outcome outcome = RunScenario(scenario, "InstallButton", true, true);
+        EXPECT_EQ(outcome.messages.size(), 1);
+        EXPECT_TRUE(outcome.messages.value(0).startsWith(Lead(c.message)))
+            << outcome.messages.value(0).toStdString();
+        EXPECT_EQ(outcome.versionAfter, "1.0");
+        EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"});
+        EXPECT_EQ(outcome.quitRequests, 0);
     }
 }
 
