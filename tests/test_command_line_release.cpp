@@ -634,6 +634,83 @@ TEST_F(CommandLineRelease, EachChoiceOfSignaturesVerifiesIndependently) {
     EXPECT_EQ(fixture::ReadFile(edKey), keyText) << "the key is never replaced";
 }
 
+// The windows sign as the preference says: with both, the Info.plist names the EdDSA key made for the
+// release, and the first feed carries both signatures, each verified independently.
+TEST_F(CommandLineRelease, TheWindowsSignWithBothWhenThePreferenceSaysSo) {
+    PrepareBundle();
+    TamselBasic::SignatureChoice = static_cast<int>(settings::Signatures::kBoth);
+    ReleaseInTheWindows();
+    const QString edKey = sparkle_.folder + "eddsa_priv.key";
+    ASSERT_TRUE(QFileInfo::exists(edKey));
+    EXPECT_EQ(QFileInfo(edKey).permissions() & 0x0077, 0);
+    const ReleaseFiles files = ReadRelease();
+    const QString publicKey = EdPublicKeyIn(files.infoPlist);
+    EXPECT_EQ(publicKey.toLatin1(), signature::EdDsa().PublicKeyOf(fixture::ReadFile(edKey)));
+    const QString archive = apps_ + "My_App_1.2.0.zip";
+    EXPECT_TRUE(expected::EdSignatureVerifies(archive, SignatureIn(files.firstFeed, "sparkle:edSignature"),
+                                              publicKey, root_))
+        << files.firstFeed.toStdString();
+    EXPECT_TRUE(expected::SignatureVerifies(archive, SignatureIn(files.firstFeed),
+                                            bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+}
+
+// "Import EdDSA key..." shows the key's public key before copying it into the Sparkle folder, refuses
+// what is no key, and never replaces a key there.
+TEST_F(CommandLineRelease, ImportingAnEdDsaKeyShowsItsPublicKeyAndNeverReplacesOne) {
+    TamselBasic::SparkleFolderItemIsKnown = true;
+    TamselBasic::SparkleFolderPath = sparkle_.framework;
+    App::Instance().PrefFile = root_ + "window-settings.txt";
+    const QString destination = sparkle_.folder + "eddsa_priv.key";
+    const QString publicKey =
+        QString::fromLatin1(fixture::ReadFile(kEdFixtures + "public-key.txt").trimmed());
+    const QByteArray olderExport = fixture::ReadFile(kEdFixtures + "private-key-96.txt");
+    {
+        SCOPED_TRACE("declined");
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(kEdFixtures + "private-key-96.txt").AnswerMessage(platform::kNoPressed);
+        App::Instance()._FileImportEdKey_Action();
+        ASSERT_EQ(ui.MessageTexts().size(), 1);
+        EXPECT_TRUE(ui.MessageTexts()[0].contains("\n" + publicKey + "\n"))
+            << ui.MessageTexts()[0].toStdString();
+        EXPECT_TRUE(ui.MessageTexts()[0].contains(destination));
+        EXPECT_FALSE(QFileInfo::exists(destination));
+    }
+    {
+        SCOPED_TRACE("copied");
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(kEdFixtures + "private-key-96.txt")
+            .AnswerMessage(platform::kYesPressed)
+            .AnswerMessage(platform::kOKPressed);
+        App::Instance()._FileImportEdKey_Action();
+        EXPECT_TRUE(ui.ScriptDone());
+        EXPECT_EQ(fixture::ReadFile(destination), olderExport.trimmed() + "\n");
+        EXPECT_EQ(QFileInfo(destination).permissions() & 0x0077, 0);
+        EXPECT_EQ(signature::EdDsa().PublicKeyOf(fixture::ReadFile(destination)), publicKey.toLatin1());
+    }
+    const struct {
+        const char* what;
+        QString chosen;
+        const char* message;
+        bool asked;  // the public key shown first
+    } refusals[] = {
+        {"a key already there", kEdFixtures + "private-key-32.txt", "eddsa_priv.key", true},
+        {"no key", settingsFile_, "cannot be used", false},
+    };
+    fixture::WriteFile(settingsFile_, "not a key\n");
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(r.chosen);
+        if (r.asked) ui.AnswerMessage(platform::kYesPressed);
+        ui.AnswerMessage(platform::kOKPressed);
+        App::Instance()._FileImportEdKey_Action();
+        EXPECT_TRUE(ui.ScriptDone());
+        EXPECT_TRUE(ui.MessageTexts().last().contains(r.message))
+            << ui.MessageTexts().join("|").toStdString();
+        EXPECT_EQ(fixture::ReadFile(destination), olderExport.trimmed() + "\n");
+    }
+}
+
 // EdDSA alone needs no DSA key: the key exported by the framework's tool (either form) is given for the
 // run and never copied; a key that is not the bundle's stops the release before anything is written.
 TEST_F(CommandLineRelease, EdDsaAloneTakesTheGivenKeyAndRefusesAnotherBundlesKey) {

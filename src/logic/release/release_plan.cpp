@@ -112,12 +112,17 @@ SigningOutcome ReleasePlan::SignArchiveEdDsa(const ArchiveOutcome& made) const {
 }
 
 QString ReleasePlan::FirstFeedSigned(const QString& length, const QString& dsaSignature,
-                                     const QString& edSignature) const {
-    if (!SignsWithEdDsa()) return FirstFeed(length, dsaSignature);
+                                     const QString& edSignature, const QString& feedTemplate) const {
+    if (!SignsWithEdDsa()) return FirstFeed(length, dsaSignature, feedTemplate);
     const signature::Scheme& ed = signature::EdDsa();
-    if (!SignsWithDsa()) return FirstFeed(length, edSignature, FirstFeedTemplate(ed));
+    if (!SignsWithDsa()) {
+        // The template's attribute of the signature becomes EdDSA's.
+        QString edTemplate = feedTemplate.isNull() ? FirstFeedTemplate(Scheme()) : feedTemplate;
+        edTemplate.replace(Scheme().FeedAttribute() + "=", ed.FeedAttribute() + "=");
+        return FirstFeed(length, edSignature, edTemplate);
+    }
     // Both attributes in the one enclosure, DSA's first as the framework's 1.x feeds have it.
-    QString feed = FirstFeed(length, dsaSignature);
+    QString feed = FirstFeed(length, dsaSignature, feedTemplate);
     const QString dsaAttribute = Scheme().FeedAttribute() + "=\"" + dsaSignature + "\"";
     const qsizetype at = feed.indexOf(dsaAttribute);
     if (at >= 0)

@@ -123,8 +123,8 @@ public:
     SigningOutcome SignArchiveEdDsa(const ArchiveOutcome& archive) const;
     // The first feed of the signatures chosen: DSA's alone as FirstFeed gives it, EdDSA's alone, or both in
     // the one enclosure.
-    QString FirstFeedSigned(const QString& length, const QString& dsaSignature,
-                            const QString& edSignature) const;
+    QString FirstFeedSigned(const QString& length, const QString& dsaSignature, const QString& edSignature,
+                            const QString& feedTemplate = {}) const;
     QString SecondFeed(const QString& length, const QString& feedTemplate = {}) const;
     // allVersions as AllVersions() gives it, or as the windows asked for it.
     QString ReleaseNotes(const QString& allVersions, const QString& pageTemplate = {}) const;
