@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n  # Qt's own texts (buttons, choosers, menus) in French and German
     libplist-dev libarchive-dev libssl-dev openssl libdeflate-dev zlib1g-dev
+    libsodium-dev  # ed25519 signing from the expanded keys of older exports
     libgtest-dev libgmock-dev
     libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
     ruby

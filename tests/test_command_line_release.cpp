@@ -49,9 +49,17 @@ Outcome RunCommandLine(const QStringList& arguments) {
     return outcome;
 }
 
-QString SignatureIn(const QByteArray& feed) {
-    return QRegularExpression("sparkle:dsaSignature=\"([^\"]+)\"").match(QString::fromUtf8(feed)).captured(1);
+QString SignatureIn(const QByteArray& feed, const QString& attribute = "sparkle:dsaSignature") {
+    return QRegularExpression(attribute + "=\"([^\"]+)\"").match(QString::fromUtf8(feed)).captured(1);
 }
+
+QString EdPublicKeyIn(const QByteArray& infoPlist) {
+    return QRegularExpression("<key>SUPublicEDKey</key>\\s*<string>([^<]*)</string>")
+        .match(QString::fromUtf8(infoPlist))
+        .captured(1);
+}
+
+const QString kEdFixtures = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-eddsa/");
 
 // The files of a release, as bytes.
 struct ReleaseFiles {
@@ -662,6 +670,172 @@ TEST_F(CommandLineRelease, PrepareThenReleaseMakeWhatTheWindowsRoadMakes) {
                                             bundle_ + "Contents/Resources/dsa_pub.pem", root_));
     EXPECT_TRUE(expected::SignatureVerifies(windowsApps + "My_App_1.2.0.zip", windowedSignature,
                                             windowsBundle + "Contents/Resources/dsa_pub.pem", root_));
+}
+
+// Prepared for both signatures, the bundle names the EdDSA key made in the Sparkle folder; each choice of
+// release signs with it (a bundle that names it is signed with EdDSA whatever the choice), and every
+// signature verifies with the openssl command.
+TEST_F(CommandLineRelease, EachChoiceOfSignaturesVerifiesIndependently) {
+    WriteSettings();
+    const QStringList where = {"--folder", "MyApp", "--settings", settingsFile_};
+    const Outcome prepared = RunCommandLine(QStringList{"prepare", bundle_, "--signatures", "both"} + where);
+    ASSERT_EQ(prepared.status, cli::kSuccess) << prepared.err.toStdString();
+    const QString edKey = sparkle_.folder + "eddsa_priv.key";
+    EXPECT_TRUE(prepared.err.contains("An EdDSA private key was made: " + edKey + ". Keep a copy"))
+        << prepared.err.toStdString();
+    EXPECT_EQ(QFileInfo(edKey).permissions() & 0x0077, 0) << "readable by its owner only";
+    const QString publicKey = EdPublicKeyIn(fixture::ReadFile(bundle_ + "Contents/Info.plist"));
+    EXPECT_EQ(publicKey.toLatin1(), signature::EdDsa().PublicKeyOf(fixture::ReadFile(edKey)));
+    const QByteArray keyText = fixture::ReadFile(edKey);
+
+    const struct {
+        const char* choice;
+        bool dsa;
+    } choices[] = {{"both", true}, {"eddsa", false}, {"dsa", true}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.choice);
+        const Outcome released =
+            RunCommandLine(QStringList{"release", bundle_, "--signatures", c.choice} + where);
+        ASSERT_EQ(released.status, cli::kSuccess) << released.err.toStdString();
+        const QByteArray feed = fixture::ReadFile(apps_ + "XMy_App.xml");
+        const QString archive = apps_ + "My_App_1.2.0.zip";
+        const QString edSignature = SignatureIn(feed, "sparkle:edSignature");
+        EXPECT_TRUE(expected::EdSignatureVerifies(archive, edSignature, publicKey, root_))
+            << feed.toStdString();
+        EXPECT_EQ(feed.contains("sparkle:dsaSignature"), c.dsa);
+        if (c.dsa) {
+            EXPECT_TRUE(expected::SignatureVerifies(archive, SignatureIn(feed),
+                                                    bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+            EXPECT_TRUE(feed.contains("sparkle:dsaSignature=\"" + SignatureIn(feed).toLatin1() +
+                                      "\"\r            sparkle:edSignature=\""))
+                << "both in the one enclosure";
+        }
+        EXPECT_TRUE(feed.contains("length=\"" + QByteArray::number(QFileInfo(archive).size()) + "\""));
+    }
+    EXPECT_EQ(fixture::ReadFile(edKey), keyText) << "the key is never replaced";
+}
+
+// The windows sign as the preference says: with both, the Info.plist names the EdDSA key made for the
+// release, and the first feed carries both signatures, each verified independently.
+TEST_F(CommandLineRelease, TheWindowsSignWithBothWhenThePreferenceSaysSo) {
+    PrepareBundle();
+    TamselBasic::SignatureChoice = static_cast<int>(settings::Signatures::kBoth);
+    ReleaseInTheWindows();
+    const QString edKey = sparkle_.folder + "eddsa_priv.key";
+    ASSERT_TRUE(QFileInfo::exists(edKey));
+    EXPECT_EQ(QFileInfo(edKey).permissions() & 0x0077, 0);
+    const ReleaseFiles files = ReadRelease();
+    const QString publicKey = EdPublicKeyIn(files.infoPlist);
+    EXPECT_EQ(publicKey.toLatin1(), signature::EdDsa().PublicKeyOf(fixture::ReadFile(edKey)));
+    const QString archive = apps_ + "My_App_1.2.0.zip";
+    EXPECT_TRUE(expected::EdSignatureVerifies(archive, SignatureIn(files.firstFeed, "sparkle:edSignature"),
+                                              publicKey, root_))
+        << files.firstFeed.toStdString();
+    EXPECT_TRUE(expected::SignatureVerifies(archive, SignatureIn(files.firstFeed),
+                                            bundle_ + "Contents/Resources/dsa_pub.pem", root_));
+}
+
+// "Import EdDSA key..." shows the key's public key before copying it into the Sparkle folder, refuses
+// what is no key, and never replaces a key there.
+TEST_F(CommandLineRelease, ImportingAnEdDsaKeyShowsItsPublicKeyAndNeverReplacesOne) {
+    TamselBasic::SparkleFolderItemIsKnown = true;
+    TamselBasic::SparkleFolderPath = sparkle_.framework;
+    App::Instance().PrefFile = root_ + "window-settings.txt";
+    const QString destination = sparkle_.folder + "eddsa_priv.key";
+    const QString publicKey =
+        QString::fromLatin1(fixture::ReadFile(kEdFixtures + "public-key.txt").trimmed());
+    const QByteArray olderExport = fixture::ReadFile(kEdFixtures + "private-key-96.txt");
+    {
+        SCOPED_TRACE("declined");
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(kEdFixtures + "private-key-96.txt").AnswerMessage(platform::kNoPressed);
+        App::Instance()._FileImportEdKey_Action();
+        ASSERT_EQ(ui.MessageTexts().size(), 1);
+        EXPECT_TRUE(ui.MessageTexts()[0].contains("\n" + publicKey + "\n"))
+            << ui.MessageTexts()[0].toStdString();
+        EXPECT_TRUE(ui.MessageTexts()[0].contains(destination));
+        EXPECT_FALSE(QFileInfo::exists(destination));
+    }
+    {
+        SCOPED_TRACE("copied");
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(kEdFixtures + "private-key-96.txt")
+            .AnswerMessage(platform::kYesPressed)
+            .AnswerMessage(platform::kOKPressed);
+        App::Instance()._FileImportEdKey_Action();
+        EXPECT_TRUE(ui.ScriptDone());
+        EXPECT_EQ(fixture::ReadFile(destination), olderExport.trimmed() + "\n");
+        EXPECT_EQ(QFileInfo(destination).permissions() & 0x0077, 0);
+        EXPECT_EQ(signature::EdDsa().PublicKeyOf(fixture::ReadFile(destination)), publicKey.toLatin1());
+    }
+    const struct {
+        const char* what;
+        QString chosen;
+        const char* message;
+        bool asked;  // the public key shown first
+    } refusals[] = {
+        {"a key already there", kEdFixtures + "private-key-32.txt", "eddsa_priv.key", true},
+        {"no key", settingsFile_, "cannot be used", false},
+    };
+    fixture::WriteFile(settingsFile_, "not a key\n");
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ScriptedUserInteraction ui;
+        ui.ChooseItem(r.chosen);
+        if (r.asked) ui.AnswerMessage(platform::kYesPressed);
+        ui.AnswerMessage(platform::kOKPressed);
+        App::Instance()._FileImportEdKey_Action();
+        EXPECT_TRUE(ui.ScriptDone());
+        EXPECT_TRUE(ui.MessageTexts().last().contains(r.message))
+            << ui.MessageTexts().join("|").toStdString();
+        EXPECT_EQ(fixture::ReadFile(destination), olderExport.trimmed() + "\n");
+    }
+}
+
+// EdDSA alone needs no DSA key: the key exported by the framework's tool (either form) is given for the
+// run and never copied; a key that is not the bundle's stops the release before anything is written.
+TEST_F(CommandLineRelease, EdDsaAloneTakesTheGivenKeyAndRefusesAnotherBundlesKey) {
+    WriteSettings();
+    const QStringList where = {"--folder", "MyApp", "--settings", settingsFile_, "--signatures", "eddsa"};
+    const Outcome prepared = RunCommandLine(
+        QStringList{"prepare", bundle_, "--ed-key-file", kEdFixtures + "private-key-32.txt"} + where);
+    ASSERT_EQ(prepared.status, cli::kSuccess) << prepared.err.toStdString();
+    const QString publicKey =
+        QString::fromLatin1(fixture::ReadFile(kEdFixtures + "public-key.txt").trimmed());
+    EXPECT_EQ(EdPublicKeyIn(fixture::ReadFile(bundle_ + "Contents/Info.plist")), publicKey);
+    for (const char* name : {"dsa_priv.pem", "dsa_pub.pem", "eddsa_priv.key"})
+        EXPECT_FALSE(QFileInfo::exists(sparkle_.folder + name)) << name;
+
+    const Outcome released = RunCommandLine(
+        QStringList{"release", bundle_, "--ed-key-file", kEdFixtures + "private-key-96.txt"} + where);
+    ASSERT_EQ(released.status, cli::kSuccess) << released.err.toStdString();
+    const QByteArray feed = fixture::ReadFile(apps_ + "XMy_App.xml");
+    EXPECT_FALSE(feed.contains("dsaSignature"));
+    EXPECT_TRUE(expected::EdSignatureVerifies(apps_ + "My_App_1.2.0.zip",
+                                              SignatureIn(feed, "sparkle:edSignature"), publicKey, root_));
+    EXPECT_FALSE(QFileInfo::exists(sparkle_.folder + "eddsa_priv.key")) << "a key given is never copied";
+
+    // The Sparkle folder's own key is another key than the bundle's.
+    ASSERT_TRUE(signature::EdDsa().WriteKeyPair(sparkle_.folder).written);
+    const QByteArray plistBefore = fixture::ReadFile(bundle_ + "Contents/Info.plist");
+    RemoveReleaseFiles();
+    const QStringList withoutRelease = fixture::DescribeTree(root_);
+    const Outcome refused = RunCommandLine(QStringList{"release", bundle_, "--folder", "Other"} + where);
+    EXPECT_EQ(refused.status, cli::kFailure);
+    EXPECT_TRUE(refused.err.contains(
+        "does not match the public key in the bundle's Info.plist (SUPublicEDKey " + publicKey + ")"))
+        << refused.err.toStdString();
+    EXPECT_EQ(fixture::DescribeTree(root_), withoutRelease) << "nothing written";
+    EXPECT_EQ(fixture::ReadFile(bundle_ + "Contents/Info.plist"), plistBefore);
+
+    const Outcome wrongChoice = RunCommandLine(QStringList{"release", bundle_, "--signatures", "rsa"});
+    EXPECT_EQ(wrongChoice.status, cli::kUsage);
+    EXPECT_TRUE(wrongChoice.err.contains("--signatures takes dsa, both or eddsa, not \"rsa\"."));
+    const Outcome badKey =
+        RunCommandLine(QStringList{"release", bundle_, "--ed-key-file", settingsFile_} + where);
+    EXPECT_EQ(badKey.status, cli::kFailure);
+    EXPECT_TRUE(badKey.err.contains("The EdDSA private key " + settingsFile_ + " cannot be used"))
+        << badKey.err.toStdString();
 }
 
 TEST_F(CommandLineRelease, PrepareMakesTheKeyPairItselfOnlyWithConsent) {

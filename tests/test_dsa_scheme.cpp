@@ -27,6 +27,11 @@ const signature::Scheme& kDsa = signature::Dsa();
 
 const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/");
 
+// The scheme's check with the public key read from its file.
+bool VerifiesWithKeyFile(const QString& file, const QString& signature, const QString& keyPath) {
+    return kDsa.Verify(file, signature, signature::ReadKeyFile(keyPath).value_or(QByteArray()));
+}
+
 int Mode(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 07777)
@@ -107,16 +112,18 @@ TEST(DsaScheme, ChecksTheUpdateFrameworksOwnVectors) {
         {"MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==", kVectors + "missing.txt", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kDsa.Verify(c.signedFile, QString::fromLatin1(c.signature), key), c.valid) << c.signature;
+        EXPECT_EQ(VerifiesWithKeyFile(c.signedFile, QString::fromLatin1(c.signature), key), c.valid)
+            << c.signature;
     }
-    EXPECT_FALSE(kDsa.Verify(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
+    EXPECT_FALSE(VerifiesWithKeyFile(file, QString::fromLatin1(cases[0].signature), kVectors + "none.pem"));
 
     // A key file whose lines are indented is still read.
     QTemporaryDir work;
     QByteArray indented;
     for (const QByteArray& line : fixture::ReadFile(key).split('\n')) indented += "    " + line + "\n";
     fixture::WriteFile(work.filePath("indented.pem"), indented);
-    EXPECT_TRUE(kDsa.Verify(file, QString::fromLatin1(cases[0].signature), work.filePath("indented.pem")));
+    EXPECT_TRUE(
+        VerifiesWithKeyFile(file, QString::fromLatin1(cases[0].signature), work.filePath("indented.pem")));
 }
 
 // The digest that DSA signs: of the whole file however many pieces it is read in, nothing for a file
@@ -173,21 +180,22 @@ TEST_F(DsaKeys, APairMadeInProcessSignsAsTheFrameworkChecks) {
     ASSERT_FALSE(signing.signature.isEmpty());
     EXPECT_FALSE(signing.signature.contains('\n'));
     EXPECT_TRUE(OpenSslVerifies(archive, signing.signature, folder + "dsa_pub.pem", work.path() + "/"));
-    EXPECT_TRUE(kDsa.Verify(archive, signing.signature, folder + "dsa_pub.pem"));
-    EXPECT_FALSE(kDsa.Verify(folder + "dsa_pub.pem", signing.signature, folder + "dsa_pub.pem"));
-    EXPECT_FALSE(kDsa.Verify(archive, signing.signature, kVectors + "test-pubkey.pem"));
+    EXPECT_TRUE(VerifiesWithKeyFile(archive, signing.signature, folder + "dsa_pub.pem"));
+    EXPECT_FALSE(VerifiesWithKeyFile(folder + "dsa_pub.pem", signing.signature, folder + "dsa_pub.pem"));
+    EXPECT_FALSE(VerifiesWithKeyFile(archive, signing.signature, kVectors + "test-pubkey.pem"));
 
     // The openssl command signs with the key as the working signing scripts do.
     fixture::WriteFile(work.path() + "/digest.bin", OpenSsl({"dgst", "-sha1", "-binary", archive}));
     const QByteArray byCommand =
         OpenSsl({"dgst", "-sha1", "-sign", folder + "dsa_priv.pem", work.path() + "/digest.bin"});
-    EXPECT_TRUE(kDsa.Verify(archive, QString::fromLatin1(byCommand.toBase64()), folder + "dsa_pub.pem"));
+    EXPECT_TRUE(
+        VerifiesWithKeyFile(archive, QString::fromLatin1(byCommand.toBase64()), folder + "dsa_pub.pem"));
 
     // One byte changed past the first piece read, the length the same.
     QByteArray altered = fixture::ReadFile(archive);
     altered[(1 << 20) + 7] = 'y';
     fixture::WriteFile(archive, altered);
-    EXPECT_FALSE(kDsa.Verify(archive, signing.signature, folder + "dsa_pub.pem"));
+    EXPECT_FALSE(VerifiesWithKeyFile(archive, signing.signature, folder + "dsa_pub.pem"));
 
     const signature::FileSigning missingFile =
         kDsa.SignFile(work.path() + "/none.zip", folder + "dsa_priv.pem");
@@ -267,7 +275,7 @@ TEST_F(DsaKeys, AKeyThatCannotSignIsNamedForWhatItIs) {
         EXPECT_EQ(signing.keyProblem, c.problem);
         EXPECT_EQ(signing.signature.isEmpty(), c.problem != PrivateKeyProblem::kNone);
         if (c.problem == PrivateKeyProblem::kNone) {
-            EXPECT_TRUE(kDsa.Verify(archive, signing.signature, folder + "dsa_pub.pem"));
+            EXPECT_TRUE(VerifiesWithKeyFile(archive, signing.signature, folder + "dsa_pub.pem"));
         }
     }
 }

@@ -29,7 +29,9 @@ struct MenuEntry {
 TEST(MenuBar, HasTheMenusItemsCaptionsAndShortcutsInOrder) {
     const std::vector<std::pair<MenuEntry, std::vector<MenuEntry>>> expected = {
         {{"FichierMenu", "&Fichier", ""},
-         {{"FilePrtOptions", "Mise en page...", ""}, {"FileQuit", "Quitter", "Ctrl+Q"}}},
+         {{"FileImportEdKey", QString::fromUtf8("Importer une clé EdDSA..."), ""},
+          {"FilePrtOptions", "Mise en page...", ""},
+          {"FileQuit", "Quitter", "Ctrl+Q"}}},
         {{"EditMenu", QString::fromUtf8("Édition"), ""},
          {{"EditUndo", "Annuler", "Ctrl+Z"},
           {"UntitledMenu1", "-", ""},

@@ -64,7 +64,7 @@ void PressOk(QDialog& dialog) { static_cast<PrefsDlg&>(dialog).PBOk->click(); }
 TEST_F(Preferences, TheWindowAndItsControlsAfterInit) {
     OpenPreferences([](QDialog& shown) {
         auto& dialog = static_cast<PrefsDlg&>(shown);
-        EXPECT_EQ(dialog.size(), QSize(539, 244));
+        EXPECT_EQ(dialog.size(), QSize(539, 274));
         EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
         EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -88,6 +88,42 @@ TEST_F(Preferences, TheWindowAndItsControlsAfterInit) {
         EXPECT_EQ(dialog.STFramework->text(), "Sparkle.framework");
         EXPECT_EQ(dialog.BBFramwork->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(dialog.PBOk->isDefault());
+        PressOk(dialog);
+    });
+}
+
+// The signatures of the releases: chosen in the dialog, kept in the settings file, in the interface
+// language; Cancel keeps the choice before.
+TEST_F(Preferences, TheSignaturesChoiceIsSavedAndCancelKeepsIt) {
+    OpenPreferences([](QDialog& shown) {
+        auto& dialog = static_cast<PrefsDlg&>(shown);
+        EXPECT_EQ(dialog.STSignatures->text(), "Signatures");
+        EXPECT_EQ(
+            Items(dialog.PPSignatures),
+            (QStringList{"DSA (Sparkle 1.x)", "DSA and EdDSA (moving to Sparkle 2)", "EdDSA (Sparkle 2)"}));
+        EXPECT_EQ(dialog.PPSignatures->currentIndex(), 0);
+        dialog.PPSignatures->setCurrentIndex(1);
+        PressOk(dialog);
+    });
+    EXPECT_EQ(TamselBasic::SignatureChoice, 1);
+    EXPECT_EQ(StoredSettings().signatures, settings::Signatures::kBoth);
+
+    OpenPreferences([](QDialog& shown) {
+        auto& dialog = static_cast<PrefsDlg&>(shown);
+        EXPECT_EQ(dialog.PPSignatures->currentIndex(), 1);
+        dialog.PPSignatures->setCurrentIndex(2);
+        dialog.PBCancel->click();
+    });
+    EXPECT_EQ(TamselBasic::SignatureChoice, 1);
+    EXPECT_EQ(StoredSettings().signatures, settings::Signatures::kBoth);
+
+    TamselBasic::Langage = 2;
+    TamselBasic::SetLangage();
+    OpenPreferences([](QDialog& shown) {
+        auto& dialog = static_cast<PrefsDlg&>(shown);
+        EXPECT_EQ(dialog.STSignatures->text(), "Signaturen");
+        EXPECT_EQ(dialog.PPSignatures->itemText(1), "DSA und EdDSA (Wechsel zu Sparkle 2)");
+        EXPECT_EQ(dialog.PPSignatures->currentIndex(), 1);
         PressOk(dialog);
     });
 }

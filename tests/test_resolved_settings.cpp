@@ -130,6 +130,42 @@ TEST(ResolvedSettings, TheLanguageIsTheRunsTheFilesOrTheSystems) {
     AutoLangModule::SetPreferredLanguagesSource({});
 }
 
+// The choice of signatures: a line at the end of the settings file only when it is not DSA alone, so
+// that a file of DSA is byte for byte the file of before, and older files (and programs) read on.
+TEST(ResolvedSettings, TheSignaturesAreTheRunsTheFilesOrDsaAlone) {
+    settings::Values values;
+    values.roots.RootAdr = {"mySite/"};
+    values.roots.NickName = {"Site"};
+    const QByteArray dsa = settings::Format(values);
+    EXPECT_FALSE(dsa.contains("Signatures"));
+    EXPECT_FALSE(settings::Parse(dsa).signatures.has_value());
+    EXPECT_EQ(settings::Resolve(settings::Parse(dsa), {}).signatures, settings::Signatures::kDsa);
+
+    for (const auto choice : {settings::Signatures::kBoth, settings::Signatures::kEdDsa}) {
+        values.signatures = choice;
+        const QByteArray text = settings::Format(values);
+        EXPECT_EQ(text, dsa + "Signatures\n" + settings::SignaturesName(choice).toUtf8() + "\n");
+        const settings::ReadValues read = settings::Parse(text);
+        EXPECT_EQ(read.signatures, choice);
+        EXPECT_EQ(read.roots->RootAdr, values.roots.RootAdr) << "the values before it read as before";
+        EXPECT_EQ(settings::Resolve(read, {}).signatures, choice);
+        EXPECT_EQ(settings::Resolve(read, {.signatures = settings::Signatures::kDsa}).signatures,
+                  settings::Signatures::kDsa);
+    }
+    EXPECT_FALSE(settings::Parse(dsa + "Signatures\nrsa\n").signatures.has_value()) << "a choice not known";
+    EXPECT_EQ(settings::Resolve(std::nullopt, {}).signatures, settings::Signatures::kDsa);
+
+    const struct {
+        const char* name;
+        std::optional<settings::Signatures> choice;
+    } names[] = {{"dsa", settings::Signatures::kDsa},
+                 {"Both", settings::Signatures::kBoth},
+                 {"eddsa", settings::Signatures::kEdDsa},
+                 {"ed25519", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& n : names) EXPECT_EQ(settings::SignaturesNamed(n.name), n.choice) << n.name;
+}
+
 TEST(ResolvedSettings, TheSparkleFrameworkIsAcceptedOnlyInsideASparkleCocoaFolder) {
     QTemporaryDir work;
     const QString cocoa = work.filePath("Sparkle Cocoa") + "/";

@@ -1,6 +1,7 @@
 // The program's own updates, end to end: a bundle of version 1.0 with the update component beside
 // its executable checks a feed served over https by a local server, and the release of 2.0 is made by
-// the program's own release code and signed with a real DSA key.
+// the program's own release code and signed with a real DSA key, or with an EdDSA key when the running
+// bundle names one.
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -31,6 +32,7 @@
 #include "logic/release/release_templates.h"
 #include "logic/release/release_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/signature/signature_scheme.h"
 #include "platform/shell.h"
 #include "platform/system_log.h"
 #include "support/bundle_fixture.h"
@@ -80,7 +82,8 @@ bool RunProgram(const QString& program, const QStringList& arguments, const QStr
 
 // A bundle like the program's own: executable, update component beside it, Info.plist, public key.
 QString MakeProgramBundle(const QString& parent, const QString& version, const QString& feedUrl,
-                          const QString& publicKey, const QString& identifier = kIdentifier) {
+                          const QString& publicKey, const QString& identifier = kIdentifier,
+                          const QString& edPublicKey = {}) {
     fixture::BundleSpec spec;
     spec.name = "Feedsmith_II.app";
     spec.bundleVersion = version;
@@ -89,6 +92,7 @@ QString MakeProgramBundle(const QString& parent, const QString& version, const Q
     if (!feedUrl.isEmpty()) spec.feedUrl = feedUrl;
     spec.executable = "#!/bin/sh\necho " + version.toUtf8() + "\n";
     spec.publicKey = publicKey;
+    spec.edPublicKey = edPublicKey;
     spec.updateComponent = fixture::ReadFile(kComponent);
     EXPECT_FALSE(spec.updateComponent.isEmpty()) << kComponent.toStdString();
     return fixture::MakeBundle(parent, spec);
@@ -156,6 +160,7 @@ protected:
         const auto makeKeys = [&root](const QString& name) {
             const fixture::SparkleFolder folder = fixture::MakeSparkleCocoa(root + "/" + name);
             EXPECT_TRUE(fixture::GenerateRealKeys(folder));
+            EXPECT_TRUE(signature::EdDsa().WriteKeyPair(folder.folder).written);
             return folder;
         };
         keys_ = new fixture::SparkleFolder(makeKeys("maker"));
@@ -206,7 +211,8 @@ protected:
         const QString staging = case_->path() + "/staging";
         const QString identifier = s.archive == Archive::kOtherProgram ? "org.example.other" : kIdentifier;
         const QString resources = MakeProgramBundle(staging, s.offeredVersion, base + "XFeedsmith_II.xml",
-                                                    keys_->folder + "dsa_pub.pem", identifier) +
+                                                    keys_->folder + "dsa_pub.pem", identifier,
+                                                    edDsa_ ? EdPublicKey(*keys_) : QString()) +
                                   "Contents/Resources/";
         for (int i = 0; i < s.extraFiles; ++i)
             fixture::WriteFile(resources + "many/" + QString::number(i % 100) + "/" + QString::number(i),
@@ -242,9 +248,16 @@ protected:
             QFile file(archive);
             EXPECT_TRUE(file.resize(file.size() / 2));
         }
+        QString signatureText = QString::fromLatin1(signature).trimmed();
+        const bool edSigned = edDsa_ && s.signature != Signature::kMissing;
+        if (edSigned)
+            signatureText =
+                signature::EdDsa().SignFile(signedFile, keys_->folder + "eddsa_priv.key").signature;
+        else if (!edDsa_ && s.signature == Signature::kMissing)
+            signatureText.clear();
         const QString feed = release::FillFirstFeed(
-            release::FirstFeedTemplate(), values, s.offeredVersion,
-            s.signature == Signature::kMissing ? QString() : QString::fromLatin1(signature).trimmed());
+            release::FirstFeedTemplate(edSigned ? signature::EdDsa() : signature::Dsa()), values,
+            s.offeredVersion, signatureText);
         fixture::WriteFile(www + "XFeedsmith_II.xml", s.feedBody.value_or(feed.toUtf8()));
         fixture::WriteFile(www + "DescriptionFeedsmith_II.html",
                            release::FillReleaseNotes(release::ReleaseNotesTemplate(), "<h3>Source: test</h3>",
@@ -262,8 +275,16 @@ protected:
         const QString key = s.runningKey == RunningKey::kSame    ? keys_->folder + "dsa_pub.pem"
                             : s.runningKey == RunningKey::kOther ? otherKeys_->folder + "dsa_pub.pem"
                                                                  : QString();
+        QString edKey;
+        if (edDsa_ && s.runningKey != RunningKey::kNone)
+            edKey = EdPublicKey(s.runningKey == RunningKey::kSame ? *keys_ : *otherKeys_);
         QDir().mkpath(case_->path() + "/Applications");
-        return MakeProgramBundle(case_->path() + "/Applications", "1.0", feedUrl, key);
+        return MakeProgramBundle(case_->path() + "/Applications", "1.0", feedUrl, key, kIdentifier, edKey);
+    }
+
+    static QString EdPublicKey(const fixture::SparkleFolder& keys) {
+        return QString::fromLatin1(
+            signature::EdDsa().PublicKeyOf(fixture::ReadFile(keys.folder + "eddsa_priv.key")));
     }
 
     static int ClosedPort() {
@@ -333,6 +354,9 @@ protected:
     FakeNetwork network_;  // installs itself for the fixture's lifetime
     int quitRequests_ = 0;
     QString archive_;  // the release archive of the last Prepare
+    // The running bundle names an EdDSA key (SUPublicEDKey) and the release is signed with EdDSA; a
+    // missing signature is then the DSA one alone.
+    bool edDsa_ = false;
 };
 
 TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
@@ -367,6 +391,15 @@ TEST_F(SelfUpdate, InstallsTheNewerVersionAndStartsIt) {
     EXPECT_EQ(outcome.log[3], "Version: 2.0");
     EXPECT_TRUE(outcome.log[4].startsWith("DSA Signature: MC")) << outcome.log[4].toStdString();
     EXPECT_EQ(outcome.log[5], "willInstallUpdate");
+}
+
+// A bundle that names an EdDSA key takes the release that carries its EdDSA signature.
+TEST_F(SelfUpdate, InstallsAReleaseSignedWithTheEdDsaKeyTheBundleNames) {
+    edDsa_ = true;
+    const Outcome outcome = RunScenario({}, "InstallButton", true, false);
+    EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join(" | ").toStdString();
+    EXPECT_EQ(outcome.versionAfter, "2.0");
+    EXPECT_EQ(outcome.quitRequests, 1);
 }
 
 TEST_F(SelfUpdate, UpToDateSaysSoWithTheVersionInUse) {
@@ -581,6 +614,40 @@ TEST_F(SelfUpdate, AFullDiskIsToldInTheInterfaceLanguage) {
     EXPECT_EQ(QDir(case_->path() + "/Applications")
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Feedsmith_II.app"});
+}
+
+// A bundle that names an EdDSA key takes nothing but a good EdDSA signature made with that key.
+TEST_F(SelfUpdate, ABundleThatNamesAnEdDsaKeyRequiresItsSignature) {
+    const struct {
+        const char* name;
+        Signature signature;
+        RunningKey runningKey;
+        Text message;
+    } cases[] = {
+        {"bad EdDSA signature", Signature::kOfOtherData, RunningKey::kSame, Text::kBadSignature},
+        // a good DSA signature does not stand in for the EdDSA one
+        {"the DSA signature alone", Signature::kMissing, RunningKey::kSame, Text::kNoSignature},
+        {"another EdDSA key", Signature::kGood, RunningKey::kOther, Text::kBadSignature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        case_ = std::make_unique<QTemporaryDir>();
+        SparkleModule::SettingsFolder = case_->path() + "/settings/";
+        log_.lines.clear();
+        shell_.commands.clear();
+        quitRequests_ = 0;
+        edDsa_ = true;
+        Scenario scenario;
+        scenario.signature = c.signature;
+        scenario.runningKey = c.runningKey;
+        const Outcome outcome = RunScenario(scenario, "InstallButton", true, true);
+        EXPECT_EQ(outcome.messages.size(), 1);
+        EXPECT_TRUE(outcome.messages.value(0).startsWith(Lead(c.message)))
+            << outcome.messages.value(0).toStdString();
+        EXPECT_EQ(outcome.versionAfter, "1.0");
+        EXPECT_EQ(outcome.leftBeside, QStringList{"Feedsmith_II.app"});
+        EXPECT_EQ(outcome.quitRequests, 0);
+    }
 }
 
 TEST_F(SelfUpdate, TheCheckingWindowCancelsTheCheckWithoutAWord) {

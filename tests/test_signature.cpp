@@ -80,7 +80,7 @@ TEST_F(SignReleaseArchiveTest, ASignatureMadeWithTheSparkleFoldersKeyVerifies) {
     EXPECT_TRUE(ui.messages.empty()) << ui.MessageTexts().join("|").toStdString();
     EXPECT_FALSE(signature.isEmpty());
     EXPECT_EQ(signature + "\n", mw.Result);
-    EXPECT_TRUE(signature::Dsa().Verify(archive, signature, sparkle + "dsa_pub.pem"));
+    EXPECT_TRUE(signature::Dsa().Verify(archive, signature, Read(sparkle + "dsa_pub.pem")));
     EXPECT_FALSE(QFile::exists(release + "dsa_priv.pem"));  // the key was read where it lives
     EXPECT_FALSE(QFile::exists(release + "planted"));
 }
@@ -109,7 +109,8 @@ TEST_F(SignReleaseArchiveTest, WithoutAValidScriptSignatureTheArchiveIsSignedInP
         mw.Result = "a signature of another command\n";
         const QString signature = mw.SignReleaseArchive();
         EXPECT_EQ(ui.MessageTexts(), c.errors);
-        EXPECT_TRUE(signature::Dsa().Verify(archive, signature, bundle + "Contents/Resources/dsa_pub.pem"));
+        EXPECT_TRUE(
+            signature::Dsa().Verify(archive, signature, Read(bundle + "Contents/Resources/dsa_pub.pem")));
         EXPECT_EQ(mw.AllHints, "Creating signature:" + release::SignedInProcessText(0));
     }
 }

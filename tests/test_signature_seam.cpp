@@ -30,12 +30,16 @@ public:
     QString InfoPlistValue() const override { return "b3+h/ZXI="; }
     QString FeedAttribute() const override { return "sparkle:otherSignature"; }
     signature::KeyPairWriting WriteKeyPair(const QString&) const override { return {}; }
-    signature::PrivateKeyProblem CheckPrivateKey(const QString&) const override {
+    signature::PrivateKeyProblem CheckPrivateKeyText(const QByteArray&) const override {
         return signature::PrivateKeyProblem::kWrongKind;
     }
-    signature::FileSigning SignFile(const QString&, const QString&) const override { return {}; }
-    bool Verify(const QString&, const QString& signature, const QString&) const override {
-        return signature == "accepted";
+    signature::FileSigning SignFileWithKey(const QString&, const QByteArray&) const override { return {}; }
+    QByteArray PublicKeyOf(const QByteArray&) const override { return {}; }
+    QByteArray PublicKeyOfBundle(const QString&, const QString& entryValue) const override {
+        return entryValue.toLatin1();
+    }
+    bool Verify(const QString&, const QString& signature, const QByteArray& publicKey) const override {
+        return signature == "accepted" && publicKey == "b3+h/ZXI=";
     }
 };
 
@@ -125,13 +129,15 @@ TEST(SignatureSeam, TheUpdateComponentReadsAndChecksByTheScheme) {
     EXPECT_EQ(updater::ReadBundleInfo(bundle, kOther).publicKey, "b3+h/ZXI=");
 
     const QString archive = work.filePath("update.zip");
-    const QString key = work.filePath("key");
+    const QByteArray key =
+        kOther.PublicKeyOfBundle(bundle + "/", updater::ReadBundleInfo(bundle, kOther).publicKey);
     fixture::WriteFile(archive, "PK");
-    fixture::WriteFile(key, "a key");
     EXPECT_EQ(updater::CheckArchiveSignature(kOther, archive, "accepted", key),
               updater::SignatureCheck::kValid);
     EXPECT_EQ(updater::CheckArchiveSignature(kOther, archive, "refused", key),
               updater::SignatureCheck::kInvalid);
+    EXPECT_EQ(updater::CheckArchiveSignature(kOther, archive, "accepted", ""),
+              updater::SignatureCheck::kMissingPublicKey);
     EXPECT_EQ(updater::CheckArchiveSignature(kDsa, archive, "accepted", key),
               updater::SignatureCheck::kInvalid);
 }

@@ -29,6 +29,8 @@ const QString kVectors = QStringLiteral(TEST_SOURCE_DIR "/fixtures/sparkle-dsa/"
 const QString kGoodSignature =
     QStringLiteral("MCwCFCIHCIYYkfZavNzTitTW5tlRp/k5AhQ40poFytqcVhIYdCxQznaXeJPJDQ==");
 
+QByteArray KeyOf(const QString& path) { return signature::ReadKeyFile(path).value_or(QByteArray()); }
+
 TEST(UpdateSignature, TellsEveryReasonToRefuse) {
     const QString file = kVectors + "signed-test-file.txt";
     const QString key = kVectors + "test-pubkey.pem";
@@ -47,10 +49,11 @@ TEST(UpdateSignature, TellsEveryReasonToRefuse) {
         {kGoodSignature, file, SignatureCheck::kInvalid},  // a file that is no key
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(updater::CheckArchiveSignature(signature::Dsa(), file, c.signature, c.key), c.expected)
+        EXPECT_EQ(updater::CheckArchiveSignature(signature::Dsa(), file, c.signature, KeyOf(c.key)),
+                  c.expected)
             << c.signature.toStdString() << " / " << c.key.toStdString();
     }
-    EXPECT_EQ(updater::CheckArchiveSignature(signature::Dsa(), key, kGoodSignature, key),
+    EXPECT_EQ(updater::CheckArchiveSignature(signature::Dsa(), key, kGoodSignature, KeyOf(key)),
               SignatureCheck::kInvalid)
         << "a signature of other data";
 }

@@ -95,6 +95,7 @@ public:
     bool _AidePreferences_Action();
     bool _AideApropos_Action();
     bool _FilePrtOptions_Action();
+    bool _FileImportEdKey_Action();
     bool _AideHelp_Action();
     bool _MenuShowHideTools_Action();
     bool _MenuCheckUpdate_Action();

@@ -10,6 +10,7 @@ void RegisterMenuHandlers(MainMenuBar& menuBar, App& app) {
         {"AidePreferences", &App::_AidePreferences_Action},
         {"AideApropos", &App::_AideApropos_Action},
         {"FilePrtOptions", &App::_FilePrtOptions_Action},
+        {"FileImportEdKey", &App::_FileImportEdKey_Action},
         {"AideHelp", &App::_AideHelp_Action},
         {"MenuShowHideTools", &App::_MenuShowHideTools_Action},
         {"MenuCheckUpdate", &App::_MenuCheckUpdate_Action},

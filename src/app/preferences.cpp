@@ -45,6 +45,7 @@ void App::ReadPreferences() {
     }
     if (read.sparkleFolderKnown) TamselBasic::SparkleFolderItemIsKnown = *read.sparkleFolderKnown;
     if (read.sparkleFolderPath) TamselBasic::SparkleFolderPath = *read.sparkleFolderPath;
+    TamselBasic::SignatureChoice = static_cast<int>(read.signatures.value_or(settings::Signatures::kDsa));
 
     if (read.rootsDamaged) {
         platform::ShowMessage(QFileInfo(PrefFile).fileName() + ". " + TamselBasic::ReadFileError,
@@ -79,6 +80,7 @@ bool App::WritePreferences() {
     values.sparkleFolderKnown = TamselBasic::SparkleFolderItemIsKnown;
     values.sparkleFolderPath = TamselBasic::SparkleFolderPath;
     values.automatic = AutoLangModule::Automatic;
+    values.signatures = static_cast<settings::Signatures>(TamselBasic::SignatureChoice);
 
     const int error = files::WriteFileAtomically(PrefFile, settings::Format(values));
     if (error != files::kNoError) {

@@ -1,5 +1,8 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 #include "app/app.h"
 #include "logic/l10n/tamsel_basic.h"
@@ -18,6 +21,7 @@ void App::DoPrefs() {
     dialog.CBUpdAtStart->setChecked(SparkleModule::CheckAtStart);
     if (!TamselBasic::SparkleFolderItemIsKnown) TamselBasic::SparkleFolderPath.clear();
     dialog.EFFramework->setText(TamselBasic::SparkleFolderPath);
+    dialog.PPSignatures->setCurrentIndex(TamselBasic::SignatureChoice);
     dialog.SetPicture(Icon128());
 
     platform::UI().ShowModal(dialog);
@@ -36,6 +40,7 @@ void App::DoPrefs() {
     Unit = dialog.Unit;
     SparkleModule::CheckAtStart = dialog.CBUpdAtStart->isChecked();
     TamselBasic::SparkleFolderPath = dialog.EFFramework->text();
+    TamselBasic::SignatureChoice = std::max(0, dialog.PPSignatures->currentIndex());
     Orientation = dialog.Orientation;
     UseTypedRoot(dialog.EFRoot->text());
 

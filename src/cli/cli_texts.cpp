@@ -37,6 +37,13 @@ const Row kTexts[] = {
       "  --settings FILE      another settings file\n"
       "  --language en|fr|de  the language of the messages and the release-notes page\n"
       "  --dry-run            print what would be done, and change nothing\n"
+      "  --signatures dsa|both|eddsa\n"
+      "                       the release's signatures: DSA (Sparkle 1.x), both\n"
+      "                       (moving to Sparkle 2), EdDSA (Sparkle 2); default: the\n"
+      "                       settings file's, else dsa\n"
+      "  --ed-key-file FILE   the EdDSA private key for this run, in place of the\n"
+      "                       Sparkle folder's eddsa_priv.key (- reads it from\n"
+      "                       standard input); it is never copied\n"
       "Option of prepare:\n"
       "  --yes                consent given in advance: where generate_keys.rb makes\n"
       "                       no key pair, prepare makes it in-process\n"
@@ -77,6 +84,14 @@ const Row kTexts[] = {
       "  --settings FICHIER   un autre fichier de réglages\n"
       "  --language en|fr|de  la langue des messages et de la page des notes\n"
       "  --dry-run            affiche ce qui serait fait, sans rien changer\n"
+      "  --signatures dsa|both|eddsa\n"
+      "                       les signatures de la diffusion : DSA (Sparkle 1.x), les\n"
+      "                       deux (passage à Sparkle 2), EdDSA (Sparkle 2) ; par\n"
+      "                       défaut celles du fichier de réglages, sinon dsa\n"
+      "  --ed-key-file FICHIER\n"
+      "                       la clé privée EdDSA de cette exécution, au lieu de\n"
+      "                       eddsa_priv.key du dossier Sparkle (- la lit sur l'entrée\n"
+      "                       standard) ; elle n'est jamais copiée\n"
       "Option de prepare :\n"
       "  --yes                consentement donné d'avance : si generate_keys.rb ne\n"
       "                       crée pas de paire de clés, prepare la crée lui-même\n"
@@ -119,6 +134,13 @@ const Row kTexts[] = {
       "  --settings DATEI     eine andere Einstellungsdatei\n"
       "  --language en|fr|de  die Sprache der Meldungen und der Versionshinweise\n"
       "  --dry-run            zeigt, was getan würde, und ändert nichts\n"
+      "  --signatures dsa|both|eddsa\n"
+      "                       die Signaturen des Release: DSA (Sparkle 1.x), beide\n"
+      "                       (Wechsel zu Sparkle 2), EdDSA (Sparkle 2); sonst die der\n"
+      "                       Einstellungsdatei, sonst dsa\n"
+      "  --ed-key-file DATEI  der private EdDSA-Schlüssel für diesen Lauf statt\n"
+      "                       eddsa_priv.key im Sparkle-Ordner (- liest ihn von der\n"
+      "                       Standardeingabe); er wird nie kopiert\n"
       "Option von prepare:\n"
       "  --yes                Zustimmung im Voraus: Erzeugt generate_keys.rb kein\n"
       "                       Schlüsselpaar, erzeugt prepare es selbst\n"
@@ -272,6 +294,53 @@ const Row kTexts[] = {
       "inchangés.",
       "Das Release wurde nicht erstellt: Archiv, Feeds und Versionshinweise der vorigen Version sind "
       "unverändert."}},
+    {Text::UnknownSignatures,
+     {"--signatures takes dsa, both or eddsa, not \"%1\".",
+      "--signatures prend dsa, both ou eddsa, et non « %1 ».",
+      "--signatures nimmt dsa, both oder eddsa, nicht „%1“."}},
+    {Text::EdKeyMissing,
+     {"There is no EdDSA private key %1. Give the key exported by Sparkle's generate_keys with "
+      "--ed-key-file, or run prepare with --signatures both or eddsa to have one made.",
+      "Il n'y a pas de clé privée EdDSA %1. Donnez la clé exportée par generate_keys de Sparkle avec "
+      "--ed-key-file, ou lancez prepare avec --signatures both ou eddsa pour en faire créer une.",
+      "Es gibt keinen privaten EdDSA-Schlüssel %1. Geben Sie den mit generate_keys von Sparkle "
+      "exportierten Schlüssel mit --ed-key-file an, oder lassen Sie prepare mit --signatures both oder "
+      "eddsa einen erzeugen."}},
+    {Text::EdKeyUnusable,
+     {"The EdDSA private key %1 cannot be used: it must be one line of base64 of 32 bytes (or of the 96 "
+      "bytes of older exports).",
+      "La clé privée EdDSA %1 est inutilisable : elle doit tenir en une ligne de base64 de 32 octets (ou "
+      "des 96 octets des exportations plus anciennes).",
+      "Der private EdDSA-Schlüssel %1 ist nicht verwendbar: Er muss eine Zeile Base64 aus 32 Bytes sein "
+      "(oder aus den 96 Bytes älterer Exporte)."}},
+    {Text::EdKeyMismatch,
+     {"The EdDSA private key %1 does not match the public key in the bundle's Info.plist (SUPublicEDKey "
+      "%2): every installed copy would refuse this update. Nothing was written.",
+      "La clé privée EdDSA %1 ne correspond pas à la clé publique de l'Info.plist du paquet (SUPublicEDKey "
+      "%2) : chaque copie installée refuserait cette mise à jour. Rien n'a été écrit.",
+      "Der private EdDSA-Schlüssel %1 passt nicht zum öffentlichen Schlüssel in der Info.plist des Pakets "
+      "(SUPublicEDKey %2): Jede installierte Kopie würde dieses Update ablehnen. Es wurde nichts "
+      "geschrieben."}},
+    {Text::EdKeyNotInBundle,
+     {"%1 names no EdDSA public key (SUPublicEDKey). Prepare it first with --signatures both or eddsa.",
+      "%1 ne nomme aucune clé publique EdDSA (SUPublicEDKey). Préparez-le d'abord avec --signatures both "
+      "ou eddsa.",
+      "%1 nennt keinen öffentlichen EdDSA-Schlüssel (SUPublicEDKey). Bereiten Sie es zuerst mit "
+      "--signatures both oder eddsa vor."}},
+    {Text::EdKeyMade,
+     {"An EdDSA private key was made: %1. Keep a copy of it in a safe place, and never publish it: "
+      "without it no update can ever reach the users of your application again.",
+      "Une clé privée EdDSA a été créée : %1. Gardez-en une copie en lieu sûr, et ne la publiez jamais : "
+      "sans elle, plus aucune mise à jour ne pourra atteindre les utilisateurs de votre application.",
+      "Ein privater EdDSA-Schlüssel wurde erzeugt: %1. Bewahren Sie eine Kopie an einem sicheren Ort auf "
+      "und veröffentlichen Sie ihn nie: Ohne ihn kann kein Update die Nutzer Ihrer Anwendung je wieder "
+      "erreichen."}},
+    {Text::EdSigningFailed,
+     {"The archive's EdDSA signature could not be made or does not verify with the bundle's public key.",
+      "La signature EdDSA de l'archive n'a pas pu être faite ou n'est pas vérifiée par la clé publique du "
+      "paquet.",
+      "Die EdDSA-Signatur des Archivs konnte nicht erstellt werden oder wird vom öffentlichen Schlüssel des "
+      "Pakets nicht bestätigt."}},
     {Text::ReleaseIncomplete,
      {"The release is not complete: not every file could be written.",
       "La diffusion n'est pas complète : tous les fichiers n'ont pas pu être écrits.",

@@ -49,6 +49,13 @@ enum class Text {
     ReleaseReady,          // %1 the release folder
     ReleaseFailed,         // before any feed was written
     ReleaseIncomplete,     // a release file could not be written
+    UnknownSignatures,     // %1 the value of --signatures
+    EdKeyMissing,          // %1 the EdDSA private key's file
+    EdKeyUnusable,         // %1 the EdDSA private key's file (or "-")
+    EdKeyMismatch,         // %1 the EdDSA private key's file, %2 the bundle's SUPublicEDKey
+    EdKeyNotInBundle,      // %1 the bundle
+    EdKeyMade,             // %1 the EdDSA private key's file
+    EdSigningFailed,       //
 };
 
 // The text in the language (0 English, 1 French, 2 German; any other code gives English).

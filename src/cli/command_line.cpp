@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -69,7 +70,8 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
 
 enum class Command { kNone, kPrepare, kRelease };
 
-const QStringList kCommonValueOptions = {"--folder", "--root", "--sparkle", "--settings", "--language"};
+const QStringList kCommonValueOptions = {"--folder",   "--root",       "--sparkle",    "--settings",
+                                         "--language", "--signatures", "--ed-key-file"};
 const QStringList kReleaseValueOptions = {"--nickname", "--version-linux", "--version-windows"};
 const QString kYes = QStringLiteral("--yes");
 
@@ -194,6 +196,8 @@ RunSettings ReadSettings(const Options& options) {
     overrides.sparkle = options.Value("--sparkle");
     if (const auto language = options.Value("--language"))
         overrides.language = settings::LanguageCode(*language);
+    if (const auto signatures = options.Value("--signatures"))
+        overrides.signatures = settings::SignaturesNamed(*signatures);
     run.resolved = settings::Resolve(read, overrides);
     return run;
 }
@@ -255,9 +259,58 @@ std::optional<QString> RefusalOf(const bundle::BundleFacts& bundle, const QStrin
     return std::nullopt;
 }
 
+// The EdDSA private key named for the run: the file's text, or standard input's for "-"; nothing when
+// none is named, and failed (said why) when it cannot be read.
+std::optional<QByteArray> EdKeyOfRun(const Options& options, Console& console, bool& failed) {
+    failed = false;
+    const std::optional<QString> named = options.Value("--ed-key-file");
+    if (!named) return std::nullopt;
+    signature::PrivateKeyProblem problem = signature::PrivateKeyProblem::kNone;
+    std::optional<QByteArray> key;
+    if (*named == "-") {
+        QFile in;
+        if (in.open(stdin, QIODevice::ReadOnly)) {
+            const QByteArray text = in.read(signature::kLargestKeyFile + 1);
+            if (text.size() <= signature::kLargestKeyFile) key = text;
+        }
+    } else {
+        key = signature::ReadKeyFile(*named, &problem);
+    }
+    if (key && signature::EdDsa().CheckPrivateKeyText(*key) == signature::PrivateKeyProblem::kNone)
+        return key;
+    console.Say(
+        console
+            .T(problem == signature::PrivateKeyProblem::kMissing ? Text::EdKeyMissing : Text::EdKeyUnusable)
+            .arg(*named));
+    failed = true;
+    return std::nullopt;
+}
+
+// The EdDSA key's name in the messages: the file named for the run, or the Sparkle folder's.
+QString EdKeyShown(const Options& options, const release::ReleasePlan& plan) {
+    return options.Value("--ed-key-file").value_or(plan.EdPrivateKeyPath());
+}
+
+// Whether the EdDSA key can sign for the bundle; said why when it cannot.
+bool EdKeyReady(const Options& options, const release::ReleasePlan& plan, const Console& console,
+                QString& refusal) {
+    const release::EdKeyCheck check = plan.CheckEdKey();
+    if (check.Ready()) return true;
+    const QString shown = EdKeyShown(options, plan);
+    if (check.mismatch) {
+        refusal = console.T(Text::EdKeyMismatch).arg(shown, plan.BundleEdPublicKey());
+    } else {
+        refusal = console
+                      .T(check.problem == signature::PrivateKeyProblem::kMissing ? Text::EdKeyMissing
+                                                                                 : Text::EdKeyUnusable)
+                      .arg(shown);
+    }
+    return false;
+}
+
 release::ReleaseSettings ReleaseSettingsOf(const Options& options, const settings::Resolved& resolved,
-                                           const bundle::BundleFacts& bundle,
-                                           const signature::Scheme& scheme) {
+                                           const bundle::BundleFacts& bundle, const signature::Scheme& scheme,
+                                           const std::optional<QByteArray>& edKey = std::nullopt) {
     release::ReleaseSettings settings;
     settings.root = resolved.root;
     settings.nickname = resolved.nickname;
@@ -267,6 +320,8 @@ release::ReleaseSettings ReleaseSettingsOf(const Options& options, const setting
     settings.windowsVersion = options.Value("--version-windows");
     settings.language = resolved.language;
     settings.scheme = &scheme;
+    settings.signatures = resolved.signatures;
+    settings.edPrivateKey = edKey;
     return settings;
 }
 
@@ -310,6 +365,9 @@ private:
     bool MakeSureOfTheKeyPair(const install::OpenPlan& plan);
     // The public key in the bundle, checking what the private key signs; false, said why, when it does not.
     bool PlaceTheKeys(const install::OpenPlan& plan, const release::ReleasePlan& release);
+    // The EdDSA key, made in the Sparkle folder when none is there or given, and the one of the bundle's
+    // SUPublicEDKey; false, said why, when it is not.
+    bool MakeSureOfTheEdKey(const release::ReleasePlan& release);
 
     const Options& options_;
     const settings::Resolved& settings_;
@@ -323,13 +381,20 @@ int Prepare::Run() {
     if (const auto refusal = RefusalOf(facts, QDir::toNativeSeparators(options_.bundle), console_))
         return console_.Fail(*refusal);
     if (settings_.frameworkFolder.isEmpty()) return console_.Fail(T(Text::NoSparkleFolder));
-    const release::ReleaseSettings releaseSettings = ReleaseSettingsOf(options_, settings_, facts, scheme);
+    bool keyFailed = false;
+    const std::optional<QByteArray> edKey = EdKeyOfRun(options_, console_, keyFailed);
+    if (keyFailed) return kFailure;
+    const release::ReleaseSettings releaseSettings =
+        ReleaseSettingsOf(options_, settings_, facts, scheme, edKey);
     const install::OpenPlan plan(facts, settings_.frameworkFolder, scheme);
     // The release's plan gives the Info.plist text, as the first Save writes it.
     const release::ReleasePlan release(std::move(facts), releaseSettings);
 
     if (options_.dryRun) return DryRun(plan, release);
-    if (!CopyFramework(plan) || !MakeSureOfTheKeyPair(plan) || !PlaceTheKeys(plan, release)) return kFailure;
+    if (!CopyFramework(plan)) return kFailure;
+    if (release.SignsWithDsa() && (!MakeSureOfTheKeyPair(plan) || !PlaceTheKeys(plan, release)))
+        return kFailure;
+    if (release.SignsWithEdDsa() && !MakeSureOfTheEdKey(release)) return kFailure;
     if (!PutInfoPlist(release, false, console_)) return kFailure;
     console_.Say(T(Text::BundleReady).arg(plan.Bundle().bundleFolder));
     return kSuccess;
@@ -400,6 +465,26 @@ bool Prepare::MakeSureOfTheKeyPair(const install::OpenPlan& plan) {
     return true;
 }
 
+bool Prepare::MakeSureOfTheEdKey(const release::ReleasePlan& release) {
+    const QString path = release.EdPrivateKeyPath();
+    if (!options_.Value("--ed-key-file") && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        const signature::KeyPairWriting writing =
+            signature::EdDsa().WriteKeyPair(release.Settings().sparkleFolder);
+        if (!writing.written) {
+            console_.Say(
+                release::KeyPairNotWrittenText(console_.Language(), writing.failedFile, writing.reason));
+            return false;
+        }
+        console_.Say(T(Text::EdKeyMade).arg(path));
+    }
+    QString refusal;
+    if (!EdKeyReady(options_, release, console_, refusal)) {
+        console_.Say(refusal);
+        return false;
+    }
+    return true;
+}
+
 bool Prepare::PlaceTheKeys(const install::OpenPlan& plan, const release::ReleasePlan& release) {
     plan.PlaceKeys();
     const install::BundleKeyCheck key = plan.CheckBundleKey();
@@ -426,7 +511,7 @@ public:
 private:
     QString T(Text text) const { return console_.T(text); }
     // The plan of the bundle's release, or the message that refuses it.
-    std::variant<release::ReleasePlan, QString> Plan() const;
+    std::variant<release::ReleasePlan, QString> Plan();
     std::optional<QString> RunSigningScript(const QString& command);
 
     const Options& options_;
@@ -434,7 +519,7 @@ private:
     Console& console_;
 };
 
-std::variant<release::ReleasePlan, QString> Release::Plan() const {
+std::variant<release::ReleasePlan, QString> Release::Plan() {
     const signature::Scheme& scheme = signature::Dsa();
     bundle::BundleFacts bundle =
         bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
@@ -442,11 +527,23 @@ std::variant<release::ReleasePlan, QString> Release::Plan() const {
     if (const auto refusal = RefusalOf(bundle, shownName, console_)) return *refusal;
     if (settings_.frameworkFolder.isEmpty()) return T(Text::NoSparkleFolder);
 
-    const release::ReleaseSettings settings = ReleaseSettingsOf(options_, settings_, bundle, scheme);
+    bool keyFailed = false;
+    const std::optional<QByteArray> edKey = EdKeyOfRun(options_, console_, keyFailed);
+    if (keyFailed) return T(Text::ReleaseFailed);
+    const release::ReleaseSettings settings = ReleaseSettingsOf(options_, settings_, bundle, scheme, edKey);
     release::ReleasePlan plan(std::move(bundle), settings);
-    if (!QFileInfo(plan.SigningScriptPath()).isFile() || !QFileInfo(plan.PrivateKeyPath()).isFile())
-        return T(Text::NoSigningFiles).arg(settings.sparkleFolder);
-    if (!QFileInfo(plan.PublicKeyPath()).isFile()) return T(Text::NotPrepared).arg(shownName);
+    if (plan.SignsWithDsa()) {
+        if (!QFileInfo(plan.SigningScriptPath()).isFile() || !QFileInfo(plan.PrivateKeyPath()).isFile())
+            return T(Text::NoSigningFiles).arg(settings.sparkleFolder);
+        if (!QFileInfo(plan.PublicKeyPath()).isFile()) return T(Text::NotPrepared).arg(shownName);
+    }
+    if (plan.SignsWithEdDsa()) {
+        // Checked before anything is written: a key that is not the bundle's would make every installed
+        // copy refuse the update.
+        if (plan.BundleEdPublicKey().isEmpty()) return T(Text::EdKeyNotInBundle).arg(shownName);
+        QString refusal;
+        if (!EdKeyReady(options_, plan, console_, refusal)) return refusal;
+    }
     if (const QString name = plan.FileNameTooLong(); !name.isEmpty())
         return release::FileNameTooLongText(name);
     return plan;
@@ -472,14 +569,16 @@ int Release::Run() {
     if (options_.dryRun) {
         const QString length = T(Text::ArchiveSizeToCome);
         console_.Would(T(Text::WouldWrite).arg(plan.ArchivePath()) + "\n");
-        console_.Show(plan.FirstFeedPath(), plan.FirstFeed(length, T(Text::SignatureToCome)));
+        console_.Show(plan.FirstFeedPath(),
+                      plan.FirstFeedSigned(length, T(Text::SignatureToCome), T(Text::SignatureToCome)));
         console_.Show(plan.SecondFeedPath(), plan.SecondFeed(length));
         console_.Show(plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions()));
         return kSuccess;
     }
 
     // The Sparkle folder's signing script and the public key beside the bundle, as the windows leave them.
-    install::PlaceReleaseFiles(plan.Settings().sparkleFolder, plan.Bundle().releaseFolder, plan.Scheme());
+    if (plan.SignsWithDsa())
+        install::PlaceReleaseFiles(plan.Settings().sparkleFolder, plan.Bundle().releaseFolder, plan.Scheme());
 
     // Every release file is staged first and put in place only once the archive's signature verifies and
     // all of them are whole: a failure leaves the published release as it was.
@@ -496,17 +595,28 @@ int Release::Run() {
     }
 
     console_.Say(T(Text::SigningArchive).arg(archiveName));
-    const release::SigningOutcome signing =
-        plan.SignArchive(archive, [this](const QString& command) { return RunSigningScript(command); });
-    if (signing.signedInProcess)
-        console_.Say(release::SignedInProcessText(settings_.language, plan.Scheme()).trimmed());
-    if (!signing.verified) {
-        console_.Say(release::SigningFailedText(signing, plan));
-        return console_.Fail(T(Text::ReleaseFailed));
+    release::SigningOutcome signing;
+    if (plan.SignsWithDsa()) {
+        signing =
+            plan.SignArchive(archive, [this](const QString& command) { return RunSigningScript(command); });
+        if (signing.signedInProcess)
+            console_.Say(release::SignedInProcessText(settings_.language, plan.Scheme()).trimmed());
+        if (!signing.verified) {
+            console_.Say(release::SigningFailedText(signing, plan));
+            return console_.Fail(T(Text::ReleaseFailed));
+        }
+    }
+    release::SigningOutcome edSigning;
+    if (plan.SignsWithEdDsa()) {
+        edSigning = plan.SignArchiveEdDsa(archive);
+        if (!edSigning.verified) {
+            console_.Say(T(Text::EdSigningFailed));
+            return console_.Fail(T(Text::ReleaseFailed));
+        }
     }
 
     const std::pair<QString, QString> texts[] = {
-        {plan.FirstFeedPath(), plan.FirstFeed(archive.length, signing.signature)},
+        {plan.FirstFeedPath(), plan.FirstFeedSigned(archive.length, signing.signature, edSigning.signature)},
         {plan.SecondFeedPath(), plan.SecondFeed(archive.length)},
         {plan.ReleaseNotesPath(), plan.ReleaseNotes(plan.AllVersions())},
     };
@@ -580,6 +690,10 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     if (const auto named = options.Value("--language"); named && !settings::LanguageCode(*named)) {
         console.Say(TextOf(Text::UnknownLanguage, language).arg(*named));
+        return kUsage;
+    }
+    if (const auto named = options.Value("--signatures"); named && !settings::SignaturesNamed(*named)) {
+        console.Say(TextOf(Text::UnknownSignatures, language).arg(*named));
         return kUsage;
     }
     if (const QString note = settings::RootNote(run.resolved); !note.isEmpty()) console.Say(note);

@@ -122,7 +122,8 @@ void MainMenuBar::ApplyCaptions() {
 
 void MainMenuBar::BuildFileMenu() {
     QMenu* menu = AddMenu(this, "FichierMenu", "&Fichier");
-    AddItems(menu, {{"FilePrtOptions", "Mise en page...", ""},
+    AddItems(menu, {{"FileImportEdKey", QString::fromUtf8("Importer une clé EdDSA..."), ""},
+                    {"FilePrtOptions", "Mise en page...", ""},
                     {"FileQuit", "Quitter", "Ctrl+Q", QAction::QuitRole}});
 }
 

@@ -53,4 +53,11 @@ BundleInfo ReadBundleInfo(const QString& bundlePath, const signature::Scheme& sc
     return info;
 }
 
+const signature::Scheme& SchemeOfBundle(const QString& bundlePath) {
+    for (const signature::Scheme* scheme : signature::Schemes()) {
+        if (!ReadBundleInfo(bundlePath, *scheme).publicKey.isEmpty()) return *scheme;
+    }
+    return *signature::Schemes().back();
+}
+
 }  // namespace updater

@@ -21,4 +21,8 @@ struct BundleInfo {
 // bundlePath may end with "/" or not; the public key is the entry of the scheme.
 BundleInfo ReadBundleInfo(const QString& bundlePath, const signature::Scheme& scheme);
 
+// The scheme that an update of the bundle must be signed with: the newest whose entry its Info.plist
+// has (an application that names a newer key requires that signature), else the oldest.
+const signature::Scheme& SchemeOfBundle(const QString& bundlePath);
+
 }  // namespace updater

@@ -13,9 +13,9 @@ enum class SignatureCheck {
     kInvalid,           // malformed, made with another key, or for other data
 };
 
-// Checks the downloaded archive against the feed's signature with the bundle's public key, by the
-// scheme that the release workflow signed it with.
+// Checks the downloaded archive against the feed's signature with the bundle's public key (as the scheme
+// reads it from the bundle), by the scheme that the release workflow signed it with.
 SignatureCheck CheckArchiveSignature(const signature::Scheme& scheme, const QString& archivePath,
-                                     const QString& signature, const QString& publicKeyPath);
+                                     const QString& signature, const QByteArray& publicKey);
 
 }  // namespace updater

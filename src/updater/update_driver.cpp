@@ -60,7 +60,8 @@ QString UpdateDriver::CheckForUpdates() {
     checking_ = true;
     cancelled_ = false;
     offer_.reset();
-    running_ = ReadBundleInfo(setup_.bundlePath, scheme_);
+    scheme_ = &SchemeOfBundle(setup_.bundlePath);
+    running_ = ReadBundleInfo(setup_.bundlePath, *scheme_);
     if (running_.feedUrl.isEmpty()) {
         ShowError(T(Text::kNoFeed).arg(ProgramName()));
         return {};
@@ -145,7 +146,7 @@ void UpdateDriver::FeedArrived() {
     const QByteArray body = reply->readAll();
     if (body.size() > kMaxFeedBytes) return ShowError(T(Text::kFeedTooLarge).arg(kMaxFeedBytes));
 
-    const Appcast appcast = ReadAppcast(body, scheme_);
+    const Appcast appcast = ReadAppcast(body, *scheme_);
     if (appcast.error != FeedError::kNone) return ShowError(T(Text::kFeedUnreadable));
     if (setup_.events != nullptr) setup_.events->DidFinishLoadingAppcast();
 
@@ -287,10 +288,10 @@ QString UpdateDriver::DownloadFileError() const {
 }
 
 void UpdateDriver::Install() {
-    const QString keyPath = running_.publicKey.isEmpty()
-                                ? QString()
-                                : setup_.bundlePath + "Contents/Resources/" + running_.publicKey;
-    switch (CheckArchiveSignature(scheme_, download_->fileName(), offer_->signature, keyPath)) {
+    const QByteArray publicKey = running_.publicKey.isEmpty()
+                                     ? QByteArray()
+                                     : scheme_->PublicKeyOfBundle(setup_.bundlePath, running_.publicKey);
+    switch (CheckArchiveSignature(*scheme_, download_->fileName(), offer_->signature, publicKey)) {
         case SignatureCheck::kValid: break;
         case SignatureCheck::kMissingSignature: return ShowError(T(Text::kNoSignature));
         case SignatureCheck::kMissingPublicKey: return ShowError(T(Text::kNoPublicKey).arg(ProgramName()));
@@ -330,7 +331,7 @@ void UpdateDriver::Unpacked() {
         QFileInfo(unpacked + "/" + top.front()).isSymLink())
         return ShowError(T(Text::kWrongBundle).arg(ProgramName(), offer_->displayVersionString));
     const QString newBundle = unpacked + "/" + top.front();
-    const BundleInfo incoming = ReadBundleInfo(newBundle, scheme_);
+    const BundleInfo incoming = ReadBundleInfo(newBundle, *scheme_);
     if (!incoming.readable || incoming.identifier != running_.identifier ||
         incoming.version != offer_->versionString || incoming.executable.isEmpty() ||
         incoming.executable.contains('/') ||

@@ -68,7 +68,7 @@ private:
     UpdaterSetup setup_;
     // The scheme that the program's releases are signed with: where the bundle names its public key,
     // the feed's signature attribute and the check.
-    const signature::Scheme& scheme_ = signature::Dsa();
+    const signature::Scheme* scheme_ = &signature::Dsa();
     QNetworkAccessManager network_;
     QSslConfiguration tls_;
     bool checking_ = false;

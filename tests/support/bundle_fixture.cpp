@@ -40,6 +40,7 @@ std::vector<std::pair<QString, QString>> Entries(const BundleSpec& spec) {
         entries.emplace_back("SUFeedURL", *spec.feedUrl);
         entries.emplace_back("SUPublicDSAKeyFile", "dsa_pub.pem");
     }
+    if (!spec.edPublicKey.isEmpty()) entries.emplace_back("SUPublicEDKey", spec.edPublicKey);
     if (spec.packageType) entries.emplace_back("CFBundlePackageType", *spec.packageType);
     entries.emplace_back("CFBundleSignature", "????");
     if (spec.bundleVersion) entries.emplace_back("CFBundleVersion", *spec.bundleVersion);

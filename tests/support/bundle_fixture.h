@@ -29,7 +29,8 @@ struct BundleSpec {
     bool withMacOSFolder = true;
     QByteArray executable = QByteArrayLiteral("#!/bin/sh\nexit 0\n");  // Contents/MacOS/<name>, mode 0755
     bool withResourcesFolder = true;
-    QString publicKey;  // a key file copied into the resources as dsa_pub.pem; empty: none
+    QString publicKey;    // a key file copied into the resources as dsa_pub.pem; empty: none
+    QString edPublicKey;  // the value of an SUPublicEDKey entry after the feed's entries; empty: none
     // A binary laid out as Contents/MacOS/Sparkle.framework (see MakeFramework), as the program carries
     // its update component; empty: none.
     QByteArray updateComponent;

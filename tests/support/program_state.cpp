@@ -22,8 +22,9 @@ ProgramState::ProgramState() {
     {
         using namespace TamselBasic;
         Keep(Langage, LangageInForce, PaperScaling, MWLeft, MWTop, StrAAA, StrBBB, StrPlistPath, StrPlistKey,
-             ServerNickName, WebFolder, SparkleFolderItemIsKnown, SparkleFolderPath, OKPressed, CancelPressed,
-             AbortPressed, RetryPressed, IgnorePressed, YesPressed, NoPressed, PBHeight);
+             ServerNickName, WebFolder, SparkleFolderItemIsKnown, SparkleFolderPath, SignatureChoice,
+             OKPressed, CancelPressed, AbortPressed, RetryPressed, IgnorePressed, YesPressed, NoPressed,
+             PBHeight);
         Keep(VantorSiteMail, HelpFileName, URLHelpFileName, VantorSiteURL, STCopyrightText, AboutStr,
              AuthorName);
         Keep(StrUpDateSource, AboutDlgTitle, PrefsDlgTitle, FrenchLangage, GermanLangage, EnglishLangage,

@@ -59,4 +59,20 @@ bool SignatureVerifies(const QString& archive, const QString& signatureBase64, c
     return verify.waitForFinished(-1) && verify.exitCode() == 0;
 }
 
+bool EdSignatureVerifies(const QString& archive, const QString& signatureBase64,
+                         const QString& publicKeyBase64, const QString& workFolder) {
+    // The public key in the SubjectPublicKeyInfo form that the openssl command reads: a fixed prefix
+    // for ed25519, then the key's 32 bytes.
+    const QByteArray info =
+        QByteArray::fromHex("302a300506032b6570032100") + QByteArray::fromBase64(publicKeyBase64.toLatin1());
+    fixture::WriteFile(workFolder + "ed_public.pem",
+                       "-----BEGIN PUBLIC KEY-----\n" + info.toBase64() + "\n-----END PUBLIC KEY-----\n");
+    fixture::WriteFile(workFolder + "ed_signature.bin", QByteArray::fromBase64(signatureBase64.toLatin1()));
+    QProcess verify;
+    verify.start("openssl", {"pkeyutl", "-verify", "-pubin", "-inkey", workFolder + "ed_public.pem", "-rawin",
+                             "-in", archive, "-sigfile", workFolder + "ed_signature.bin"});
+    return verify.waitForFinished(-1) && verify.exitStatus() == QProcess::NormalExit &&
+           verify.exitCode() == 0;
+}
+
 }  // namespace expected

@@ -26,5 +26,8 @@ Controls ControlStates(const MW& mw);
 // the SHA-1 digest of the archive. workFolder receives the command's files.
 bool SignatureVerifies(const QString& archive, const QString& signatureBase64, const QString& publicKey,
                        const QString& workFolder);
+// The same for ed25519 over the archive's bytes, with the public key as SUPublicEDKey holds it (base64).
+bool EdSignatureVerifies(const QString& archive, const QString& signatureBase64,
+                         const QString& publicKeyBase64, const QString& workFolder);
 
 }  // namespace expected

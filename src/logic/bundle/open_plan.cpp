@@ -113,8 +113,7 @@ QStringList OpenPlan::PlacedFiles() const {
 
 BundleKeyCheck OpenPlan::CheckBundleKey() const {
     BundleKeyCheck check;
-    const QString publicKey = Resources(bundle_) + scheme_.PublicKeyFileName();
-    check.inBundle = QFileInfo(publicKey).isFile();
+    check.inBundle = QFileInfo(Resources(bundle_) + scheme_.PublicKeyFileName()).isFile();
     if (!check.inBundle) return check;
     // A signature of a few bytes made as the release makes it, checked as the application checks it.
     QTemporaryFile sample;
@@ -124,7 +123,8 @@ BundleKeyCheck OpenPlan::CheckBundleKey() const {
         scheme_.SignFile(sample.fileName(), sparkleFolder_ + scheme_.PrivateKeyFileName());
     check.privateKeyProblem = signing.keyProblem;
     check.matches =
-        !signing.signature.isEmpty() && scheme_.Verify(sample.fileName(), signing.signature, publicKey);
+        !signing.signature.isEmpty() && scheme_.Verify(sample.fileName(), signing.signature,
+                                                       scheme_.PublicKeyOfBundle(bundle_.bundleFolder, {}));
     return check;
 }
 

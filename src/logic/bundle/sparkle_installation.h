@@ -30,8 +30,6 @@ inline const QString kSigningScript = QStringLiteral("sign_update.rb");
 // The user's scripts run in a private folder of their own, on plain names linked to the real files, so that
 // no name of the user's reaches a command line that a script builds; each may run this long.
 inline constexpr std::chrono::minutes kScriptTimeLimit{5};
-// Far above any real key file: a larger one is never handed to a script.
-inline constexpr qint64 kLargestKeyFile = 64 * 1024;
 
 enum class KeyPairState {
     kReady,

@@ -106,6 +106,7 @@ struct CaptionRow {
 // The root URL dialog's entry is its title, LBRoot's its two column headings with a tab between them.
 const CaptionRow kCaptions[] = {
     {"FichierMenu", {"&File", "&Fichier", "& Datei"}},
+    {"FileImportEdKey", {"Import EdDSA key...", "Importer une clé EdDSA...", "EdDSA-Schlüssel importieren ..."}},
     {"FilePrtOptions", {"Printer options...", "Mise en page...", "Seite einrichten ..."}},
     {"EditMenu", {"Edit", "Édition", "Bearbeiten"}},
     {"AideMenu", {"Help", "Aide", "Hilfe"}},

@@ -23,6 +23,7 @@ inline QString ServerNickName;  // nickname of the root URL in use
 inline QString WebFolder;
 inline bool SparkleFolderItemIsKnown = false;
 inline QString SparkleFolderPath;  // the Sparkle.framework folder, ending with "/"
+inline int SignatureChoice = 0;    // the release's signatures, a settings::Signatures: DSA, both, EdDSA
 inline int OKPressed = 0;
 inline int CancelPressed = 0;
 inline int AbortPressed = 0;

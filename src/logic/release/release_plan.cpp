@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -67,6 +68,78 @@ QString ReleasePlan::FileNameTooLong() const {
     return {};
 }
 
+QString ReleasePlan::EdPrivateKeyPath() const {
+    if (settings_.sparkleFolder.isEmpty()) return {};
+    return settings_.sparkleFolder + signature::EdDsa().PrivateKeyFileName();
+}
+
+bool ReleasePlan::SignsWithEdDsa() const {
+    return settings_.signatures != settings::Signatures::kDsa || !BundleEdPublicKey().isEmpty();
+}
+
+QString ReleasePlan::BundleEdPublicKey() const {
+    const QRegularExpression entry("<key>\\s*" +
+                                   QRegularExpression::escape(signature::EdDsa().InfoPlistKey()) +
+                                   "\\s*</key>\\s*<string>([^<]*)</string>");
+    return entry.match(bundle_.plistText).captured(1).trimmed();
+}
+
+std::optional<QByteArray> ReleasePlan::EdPrivateKey(signature::PrivateKeyProblem* problem) const {
+    if (settings_.edPrivateKey) {
+        *problem = signature::PrivateKeyProblem::kNone;
+        return settings_.edPrivateKey;
+    }
+    return signature::ReadKeyFile(EdPrivateKeyPath(), problem);
+}
+
+EdKeyCheck ReleasePlan::CheckEdKey() const {
+    EdKeyCheck check;
+    const std::optional<QByteArray> key = EdPrivateKey(&check.problem);
+    if (!key) return check;
+    check.problem = signature::EdDsa().CheckPrivateKeyText(*key);
+    const QString named = BundleEdPublicKey();
+    check.mismatch = check.problem == signature::PrivateKeyProblem::kNone && !named.isEmpty() &&
+                     signature::EdDsa().PublicKeyOf(*key) != named.toLatin1();
+    return check;
+}
+
+SigningOutcome ReleasePlan::SignArchiveEdDsa(const ArchiveOutcome& made) const {
+    SigningOutcome outcome;
+    const std::optional<QByteArray> key = EdPrivateKey(&outcome.keyProblem);
+    if (!key) return outcome;
+    const signature::Scheme& scheme = signature::EdDsa();
+    const signature::FileSigning signing = scheme.SignFileWithKey(made.path, *key);
+    outcome.keyProblem = signing.keyProblem;
+    QString publicKey = BundleEdPublicKey();
+    if (publicKey.isEmpty()) publicKey = QString::fromLatin1(scheme.PublicKeyOf(*key));
+    if (!signing.signature.isEmpty() && scheme.Verify(made.path, signing.signature, publicKey.toLatin1())) {
+        outcome.signature = signing.signature;
+        outcome.verified = true;
+        outcome.signedInProcess = true;
+    }
+    return outcome;
+}
+
+QString ReleasePlan::FirstFeedSigned(const QString& length, const QString& dsaSignature,
+                                     const QString& edSignature, const QString& feedTemplate) const {
+    if (!SignsWithEdDsa()) return FirstFeed(length, dsaSignature, feedTemplate);
+    const signature::Scheme& ed = signature::EdDsa();
+    if (!SignsWithDsa()) {
+        // The template's attribute of the signature becomes EdDSA's.
+        QString edTemplate = feedTemplate.isNull() ? FirstFeedTemplate(Scheme()) : feedTemplate;
+        edTemplate.replace(Scheme().FeedAttribute() + "=", ed.FeedAttribute() + "=");
+        return FirstFeed(length, edSignature, edTemplate);
+    }
+    // Both attributes in the one enclosure, DSA's first as the framework's 1.x feeds have it.
+    QString feed = FirstFeed(length, dsaSignature, feedTemplate);
+    const QString dsaAttribute = Scheme().FeedAttribute() + "=\"" + dsaSignature + "\"";
+    const qsizetype at = feed.indexOf(dsaAttribute);
+    if (at >= 0)
+        feed.insert(at + dsaAttribute.size(),
+                    "\r            " + ed.FeedAttribute() + "=\"" + edSignature + "\"");
+    return feed;
+}
+
 QString ReleasePlan::AllVersions() const {
     const QString& mac = bundle_.version;
     return AllVersionsText(settings_.linuxVersion.value_or(mac), mac, settings_.windowsVersion.value_or(mac));
@@ -81,6 +154,18 @@ QString ReleasePlan::InfoPlistText() const {
     if (!text.isEmpty() && !InfoPlistIsSound(text)) {
         const QString rebuilt = bundle::RebuiltWithSparkleEntries(bundle_.plistText, feedAddress, Scheme());
         if (InfoPlistIsSound(rebuilt)) text = rebuilt;
+    }
+    // A bundle to be signed with EdDSA names its key too, before the feed's entry.
+    if (!text.isEmpty() && SignsWithEdDsa() && BundleEdPublicKey().isEmpty()) {
+        signature::PrivateKeyProblem problem = signature::PrivateKeyProblem::kNone;
+        const std::optional<QByteArray> key = EdPrivateKey(&problem);
+        const QByteArray publicKey = key ? signature::EdDsa().PublicKeyOf(*key) : QByteArray();
+        const qsizetype at = text.indexOf(TamselBasic::StrPlistKey.trimmed());
+        if (!publicKey.isEmpty() && at >= 0) {
+            const QString end = text.contains("\r\n") ? "\r\n" : "\n";
+            text.insert(at, "<key>" + signature::EdDsa().InfoPlistKey() + "</key>" + end + "<string>" +
+                                QString::fromLatin1(publicKey) + "</string>" + end);
+        }
     }
     return text;
 }
@@ -109,9 +194,9 @@ SigningOutcome ReleasePlan::SignArchive(const ArchiveOutcome& made,
                                         const SigningScriptRunner& runScript) const {
     const QString archive = made.path;
     const QString privateKey = PrivateKeyPath();
-    const QString publicKey = PublicKeyPath();
+    const QByteArray publicKey = Scheme().PublicKeyOfBundle(bundle_.bundleFolder, {});
     SigningOutcome outcome;
-    if (!privateKey.isEmpty() && QFileInfo(privateKey).size() > install::kLargestKeyFile) {
+    if (!privateKey.isEmpty() && QFileInfo(privateKey).size() > signature::kLargestKeyFile) {
         outcome.keyProblem = signature::PrivateKeyProblem::kTooLarge;
         return outcome;
     }

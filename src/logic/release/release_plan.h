@@ -10,6 +10,7 @@
 #include "logic/bundle/bundle_facts.h"
 #include "logic/release/archive.h"
 #include "logic/release/release_texts.h"
+#include "logic/settings/settings_file.h"
 #include "logic/signature/signature_scheme.h"
 #include "util/files.h"
 
@@ -32,6 +33,19 @@ struct ReleaseSettings {
     int language = 0;                       // of the texts the steps word themselves
     QDateTime releaseDate;                  // of the feeds; when unset, the clock's at the plan's making
     const signature::Scheme* scheme = &signature::Dsa();
+    // The signatures chosen; a bundle that names an EdDSA public key is signed with EdDSA whatever this
+    // says.
+    settings::Signatures signatures = settings::Signatures::kDsa;
+    // The EdDSA private key given for the run (a key file's text), in place of the Sparkle folder's; it is
+    // used and never copied.
+    std::optional<QByteArray> edPrivateKey;
+};
+
+// Whether the EdDSA key can sign for the bundle, checked before anything is written.
+struct EdKeyCheck {
+    signature::PrivateKeyProblem problem = signature::PrivateKeyProblem::kNone;
+    bool mismatch = false;  // its public half is not the bundle's SUPublicEDKey
+    bool Ready() const { return problem == signature::PrivateKeyProblem::kNone && !mismatch; }
 };
 
 // How signing the release archive went.
@@ -66,6 +80,16 @@ public:
     // The first release file whose name is longer than a file system's names may be (255 bytes); empty
     // when every one fits. A release that could not write all its files is refused before it writes any.
     QString FileNameTooLong() const;
+    // The EdDSA private key's file in the Sparkle folder (empty when it is unknown), or the name of the key
+    // given for the run.
+    QString EdPrivateKeyPath() const;
+
+    // --- Signatures ---
+    bool SignsWithDsa() const { return settings_.signatures != settings::Signatures::kEdDsa; }
+    bool SignsWithEdDsa() const;
+    // The SUPublicEDKey that the bundle's Info.plist holds; empty when none.
+    QString BundleEdPublicKey() const;
+    EdKeyCheck CheckEdKey() const;
 
     // --- Values ---
     // The placeholder values that come from the addresses and the date; the length is the archive's, once
@@ -97,6 +121,13 @@ public:
     // compares its own with it.
     QString FirstFeed(const QString& length, const QString& signature,
                       const QString& feedTemplate = {}) const;
+    // Signs the archive in process with the EdDSA key and checks the signature against the bundle's
+    // SUPublicEDKey (that of the key when the bundle names none yet).
+    SigningOutcome SignArchiveEdDsa(const ArchiveOutcome& archive) const;
+    // The first feed of the signatures chosen: DSA's alone as FirstFeed gives it, EdDSA's alone, or both in
+    // the one enclosure.
+    QString FirstFeedSigned(const QString& length, const QString& dsaSignature, const QString& edSignature,
+                            const QString& feedTemplate = {}) const;
     QString SecondFeed(const QString& length, const QString& feedTemplate = {}) const;
     // allVersions as AllVersions() gives it, or as the windows asked for it.
     QString ReleaseNotes(const QString& allVersions, const QString& pageTemplate = {}) const;
@@ -106,6 +137,8 @@ private:
     ReleaseSettings settings_;
     QDateTime releaseDate_;
     FeedValues values_;
+    // The EdDSA private key's text; nothing, with the reason, when it cannot be read.
+    std::optional<QByteArray> EdPrivateKey(signature::PrivateKeyProblem* problem) const;
 };
 
 // "Linux version:<linux>/Mac version:<mac>/Windows version:<windows>", as the release-notes page shows.

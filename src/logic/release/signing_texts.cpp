@@ -35,6 +35,66 @@ const Texts kKeyPairOffer = {
     "Das Schlüsselpaar jetzt erzeugen?",
 };
 
+const Texts kEdKeyMade = {
+    "An EdDSA private key was made: %1. Keep a copy of it in a safe place, and never publish it: without it "
+    "no update can ever reach the users of your application again.",
+    "Une clé privée EdDSA a été créée : %1. Gardez-en une copie en lieu sûr, et ne la publiez jamais : sans "
+    "elle, plus aucune mise à jour ne pourra atteindre les utilisateurs de votre application.",
+    "Ein privater EdDSA-Schlüssel wurde erzeugt: %1. Bewahren Sie eine Kopie an einem sicheren Ort auf und "
+    "veröffentlichen Sie ihn nie: Ohne ihn kann kein Update die Nutzer Ihrer Anwendung je wieder erreichen.",
+};
+
+const Texts kEdKeyMismatch = {
+    "The EdDSA private key %1 does not match the public key in the bundle's Info.plist (SUPublicEDKey %2): "
+    "every installed copy would refuse this update. Nothing was written.",
+    "La clé privée EdDSA %1 ne correspond pas à la clé publique de l'Info.plist du paquet (SUPublicEDKey "
+    "%2) : chaque copie installée refuserait cette mise à jour. Rien n'a été écrit.",
+    "Der private EdDSA-Schlüssel %1 passt nicht zum öffentlichen Schlüssel in der Info.plist des Pakets "
+    "(SUPublicEDKey %2): Jede installierte Kopie würde dieses Update ablehnen. Es wurde nichts geschrieben.",
+};
+
+const Texts kEdKeyMissing = {
+    "There is no EdDSA private key %1. Import the key exported by Sparkle's generate_keys (Import EdDSA "
+    "key...) before this release.",
+    "Il n'y a pas de clé privée EdDSA %1. Importez la clé exportée par generate_keys de Sparkle (Importer "
+    "une clé EdDSA...) avant cette diffusion.",
+    "Es gibt keinen privaten EdDSA-Schlüssel %1. Importieren Sie vor diesem Release den mit generate_keys "
+    "von Sparkle exportierten Schlüssel (EdDSA-Schlüssel importieren...).",
+};
+
+const Texts kEdKeyUnusable = {
+    "The EdDSA private key %1 cannot be used: it must be one line of base64 of 32 bytes (or of the 96 bytes "
+    "of older exports).",
+    "La clé privée EdDSA %1 est inutilisable : elle doit tenir en une ligne de base64 de 32 octets (ou des "
+    "96 octets des exportations plus anciennes).",
+    "Der private EdDSA-Schlüssel %1 ist nicht verwendbar: Er muss eine Zeile Base64 aus 32 Bytes sein (oder "
+    "aus den 96 Bytes älterer Exporte).",
+};
+
+const Texts kEdSigningFailed = {
+    "The archive's EdDSA signature could not be made or does not verify with the bundle's public key.",
+    "La signature EdDSA de l'archive n'a pas pu être faite ou n'est pas vérifiée par la clé publique du "
+    "paquet.",
+    "Die EdDSA-Signatur des Archivs konnte nicht erstellt werden oder wird vom öffentlichen Schlüssel des "
+    "Pakets nicht bestätigt.",
+};
+
+const Texts kEdKeyImport = {
+    "This EdDSA private key has the public key\n%1\nwhich SUPublicEDKey must hold in your application's "
+    "Info.plist. Copy the key to %2?",
+    "Cette clé privée EdDSA a pour clé publique\n%1\nque SUPublicEDKey doit contenir dans l'Info.plist de "
+    "votre application. Copier la clé vers %2 ?",
+    "Dieser private EdDSA-Schlüssel hat den öffentlichen Schlüssel\n%1\nden SUPublicEDKey in der "
+    "Info.plist Ihrer Anwendung enthalten muss. Den Schlüssel nach %2 kopieren?",
+};
+
+const Texts kEdKeyImported = {
+    "The EdDSA private key was copied to %1. Keep a copy of it in a safe place, and never publish it.",
+    "La clé privée EdDSA a été copiée vers %1. Gardez-en une copie en lieu sûr, et ne la publiez jamais.",
+    "Der private EdDSA-Schlüssel wurde nach %1 kopiert. Bewahren Sie eine Kopie an einem sicheren Ort auf "
+    "und veröffentlichen Sie ihn nie.",
+};
+
 const Texts kKeyPairMade = {
     "⏎A new key pair was made. Its private key is \"%1\": keep a copy of it in a safe place and never "
     "publish it. Every update of your applications must be signed with it: without it, the copies "
@@ -122,6 +182,31 @@ QString KeyPairOfferText(int language, const QString& sparkleFolder, const QStri
 
 QString KeyPairMadeText(int language, const QString& privateKeyPath) {
     return catalogue::Text(kKeyPairMade, language).arg(privateKeyPath);
+}
+
+QString EdKeyMadeText(int language, const QString& file) {
+    return catalogue::Text(kEdKeyMade, language).arg(file);
+}
+
+QString EdKeyMismatchText(int language, const QString& file, const QString& bundleKey) {
+    return catalogue::Text(kEdKeyMismatch, language).arg(file, bundleKey);
+}
+
+QString EdKeyProblemText(int language, const QString& file, signature::PrivateKeyProblem problem) {
+    if (problem == signature::PrivateKeyProblem::kNone) return {};
+    return catalogue::Text(problem == signature::PrivateKeyProblem::kMissing ? kEdKeyMissing : kEdKeyUnusable,
+                           language)
+        .arg(file);
+}
+
+QString EdSigningFailedText(int language) { return catalogue::Text(kEdSigningFailed, language); }
+
+QString EdKeyImportText(int language, const QString& publicKey, const QString& destination) {
+    return catalogue::Text(kEdKeyImport, language).arg(publicKey, destination);
+}
+
+QString EdKeyImportedText(int language, const QString& file) {
+    return catalogue::Text(kEdKeyImported, language).arg(file);
 }
 
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason) {

@@ -19,6 +19,15 @@ QString KeyPairMadeText(int language, const QString& privateKeyPath);
 // The key pair could not be written: the file concerned (may be empty) and the reason.
 QString KeyPairNotWrittenText(int language, const QString& file, const QString& reason);
 
+// The EdDSA key: made (where it is, and that it must be backed up), not the bundle's, missing or
+// unusable, its signature failed; the public key of a key to import, and the import refused.
+QString EdKeyMadeText(int language, const QString& file);
+QString EdKeyMismatchText(int language, const QString& file, const QString& bundleKey);
+QString EdKeyProblemText(int language, const QString& file, signature::PrivateKeyProblem problem);
+QString EdSigningFailedText(int language);
+QString EdKeyImportText(int language, const QString& publicKey, const QString& destination);
+QString EdKeyImportedText(int language, const QString& file);
+
 // The archive cannot be signed with the private key file.
 QString PrivateKeyProblemText(int language, signature::PrivateKeyProblem problem,
                               const QString& privateKeyPath);

@@ -62,6 +62,8 @@ Resolved Resolve(const std::optional<ReadValues>& read, const Overrides& overrid
     if (overrides.nickname) resolved.nickname = *overrides.nickname;
 
     resolved.frameworkFolder = FrameworkFolder(read, overrides);
+    resolved.signatures =
+        overrides.signatures.value_or(read ? read->signatures.value_or(Signatures::kDsa) : Signatures::kDsa);
     return resolved;
 }
 

@@ -16,6 +16,7 @@ struct Overrides {
     std::optional<QString> nickname = {};
     std::optional<QString> sparkle = {};  // the Sparkle.framework folder or the folder that holds it
     std::optional<int> language = {};
+    std::optional<Signatures> signatures = {};
 };
 
 struct Resolved {
@@ -29,6 +30,7 @@ struct Resolved {
     QString namedRoot;  // the text given for the root
     // The accepted Sparkle.framework folder, ending with "/"; empty when none is known or it has gone.
     QString frameworkFolder;
+    Signatures signatures = Signatures::kDsa;  // the signatures a release carries
 };
 
 // read is the settings file's content; nothing when there is no file.

@@ -64,7 +64,25 @@ bool ReadRoots(QTextStream& in, qsizetype lineCount, ReadValues& read) {
     return selectionValid;
 }
 
+const QString kSignaturesLabel = QStringLiteral("Signatures");
+
 }  // namespace
+
+QString SignaturesName(Signatures choice) {
+    switch (choice) {
+        case Signatures::kBoth: return QStringLiteral("both");
+        case Signatures::kEdDsa: return QStringLiteral("eddsa");
+        case Signatures::kDsa: break;
+    }
+    return QStringLiteral("dsa");
+}
+
+std::optional<Signatures> SignaturesNamed(const QString& name) {
+    for (const Signatures choice : {Signatures::kDsa, Signatures::kBoth, Signatures::kEdDsa}) {
+        if (text::SameText(name.trimmed(), SignaturesName(choice))) return choice;
+    }
+    return std::nullopt;
+}
 
 QByteArray Format(const Values& values) {
     QString content;
@@ -87,6 +105,8 @@ QByteArray Format(const Values& values) {
     out << Flag(values.sparkleFolderKnown) << '\n';
     if (values.sparkleFolderKnown) out << OneLine(values.sparkleFolderPath) << '\n';
     out << Flag(values.automatic) << '\n';
+    if (values.signatures != Signatures::kDsa)
+        out << kSignaturesLabel << '\n' << SignaturesName(values.signatures) << '\n';
     out.flush();
     return content.toUtf8();
 }
@@ -128,6 +148,8 @@ ReadValues Parse(const QByteArray& bytes) {
     }
     // A damaged file is read on from where the damage stopped the reading.
     if (read.version >= 3) read.automatic = IsTrue(in.readLine());
+    if (read.version >= 4 && !read.rootsDamaged && in.readLine() == kSignaturesLabel)
+        read.signatures = SignaturesNamed(in.readLine());
     return read;
 }
 

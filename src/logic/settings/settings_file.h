@@ -10,8 +10,16 @@
 // The settings file: one value a line, each after a label line that the reader skips unread (the roots and
 // the flags that follow them have no labels). UTF-8 with "\n" line ends; "\r\n" and "\r" are read as
 // well. Decimal numbers use "." whatever the user's locale. The check-at-start setting is written and read
-// by SparkleModule itself, in its place in the file.
+// by SparkleModule itself, in its place in the file. The signatures chosen, when not DSA alone, follow
+// at the end under their label: older programs stop reading before them, and a file without them is DSA.
 namespace settings {
+
+// The signatures a release carries: DSA (the framework's 1.x), both (moving to 2.x), EdDSA (2.x).
+enum class Signatures { kDsa, kBoth, kEdDsa };
+
+// The choice's name in the settings file and on the command line ("dsa", "both", "eddsa"), and back.
+QString SignaturesName(Signatures choice);
+std::optional<Signatures> SignaturesNamed(const QString& name);
 
 struct Values {
     int prefVersion = 4;
@@ -25,6 +33,7 @@ struct Values {
     bool sparkleFolderKnown = false;
     QString sparkleFolderPath;
     bool automatic = false;
+    Signatures signatures = Signatures::kDsa;
 };
 
 // The user's settings file: "Quillmarch/MacPrefsFeedsmith_IIA.txt" in the configuration folder.
@@ -51,6 +60,7 @@ struct ReadValues {
     std::optional<bool> sparkleFolderKnown;
     std::optional<QString> sparkleFolderPath;
     std::optional<bool> automatic;
+    std::optional<Signatures> signatures;
 };
 
 ReadValues Parse(const QByteArray& content);

@@ -4,8 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <QFile>
-#include <QFileInfo>
+#include <QList>
 
 #include <optional>
 
@@ -25,7 +24,6 @@ using openssl::KeyContext;
 
 constexpr int kPrimeBits = 1024;
 constexpr int kSubprimeBits = 160;  // the framework's verifier rejects a larger q
-constexpr qint64 kLargestKeyFile = 1024 * 1024;
 
 // The first error OpenSSL queued, or a general text; the queue is left empty.
 QString OpenSslReason(const char* fallback) {
@@ -78,13 +76,10 @@ QByteArray PublicKeyPem(EVP_PKEY* key) {
     return BioBytes(bio.get());
 }
 
-// The key file's PEM text with its lines trimmed, since OpenSSL reads no PEM line that is indented;
-// nothing when it cannot be read or is far larger than any key.
-std::optional<QByteArray> PemOfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKeyFile) return std::nullopt;
+// The key's PEM text with its lines trimmed, since OpenSSL reads no PEM line that is indented.
+QByteArray TrimmedPem(const QByteArray& text) {
     QByteArray pem;
-    for (const QByteArray& line : file.readAll().split('\n')) pem += line.trimmed() + '\n';
+    for (const QByteArray& line : text.split('\n')) pem += line.trimmed() + '\n';
     return pem;
 }
 
@@ -94,15 +89,10 @@ int RefusePassword(char*, int, int, void* asked) {
     return -1;
 }
 
-Key ReadPrivateKey(const QString& path, PrivateKeyProblem& problem) {
-    if (!QFileInfo(path).isFile()) {
-        problem = PrivateKeyProblem::kMissing;
-        return {};
-    }
+Key ReadPrivateKey(const QByteArray& text, PrivateKeyProblem& problem) {
     problem = PrivateKeyProblem::kUnreadable;
-    const std::optional<QByteArray> pem = PemOfFile(path);
-    if (!pem) return {};
-    const Bio bio(BIO_new_mem_buf(pem->constData(), static_cast<int>(pem->size())));
+    const QByteArray pem = TrimmedPem(text);
+    const Bio bio(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
     if (!bio) return {};
     bool passwordAsked = false;
     Key key(PEM_read_bio_PrivateKey(bio.get(), nullptr, RefusePassword, &passwordAsked));
@@ -119,10 +109,9 @@ Key ReadPrivateKey(const QString& path, PrivateKeyProblem& problem) {
     return key;
 }
 
-Key ReadPublicKey(const QString& path) {
-    const std::optional<QByteArray> pem = PemOfFile(path);
-    if (!pem) return {};
-    const Bio bio(BIO_new_mem_buf(pem->constData(), static_cast<int>(pem->size())));
+Key ReadPublicKey(const QByteArray& text) {
+    const QByteArray pem = TrimmedPem(text);
+    const Bio bio(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
     if (!bio) return {};
     Key key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_DSA) return {};
@@ -146,13 +135,13 @@ QByteArray Sign(EVP_PKEY* key, const QByteArray& data) {
     return signature;
 }
 
-bool VerifyDigest(const QString& filePath, const QString& signatureBase64, const QString& publicKeyPath) {
+bool VerifyDigest(const QString& filePath, const QString& signatureBase64, const QByteArray& publicKey) {
     QByteArray text = signatureBase64.toLatin1();
     text.replace(' ', "").replace('\t', "").replace('\r', "").replace('\n', "");
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) return false;
 
-    const Key key = ReadPublicKey(publicKeyPath);
+    const Key key = ReadPublicKey(publicKey);
     if (!key) return false;
     const QByteArray digest = Sha1OfFile(filePath);
     if (digest.isEmpty()) return false;
@@ -194,17 +183,17 @@ public:
         return WriteKeyPairFiles(privatePath, privatePem, publicPath, publicPem);
     }
 
-    PrivateKeyProblem CheckPrivateKey(const QString& privateKeyPath) const override {
+    PrivateKeyProblem CheckPrivateKeyText(const QByteArray& privateKey) const override {
         PrivateKeyProblem problem = PrivateKeyProblem::kNone;
-        ReadPrivateKey(privateKeyPath, problem);
+        ReadPrivateKey(privateKey, problem);
         return problem;
     }
 
     // The signed data is the file's 20-byte SHA-1 digest, which DSA hashes again with SHA-1; the
     // signature is DER in base64, on one line.
-    FileSigning SignFile(const QString& filePath, const QString& privateKeyPath) const override {
+    FileSigning SignFileWithKey(const QString& filePath, const QByteArray& privateKey) const override {
         FileSigning result;
-        const Key key = ReadPrivateKey(privateKeyPath, result.keyProblem);
+        const Key key = ReadPrivateKey(privateKey, result.keyProblem);
         if (!key) return result;
         const QByteArray digest = Sha1OfFile(filePath);
         if (digest.isEmpty()) {
@@ -217,9 +206,21 @@ public:
         return result;
     }
 
+    QByteArray PublicKeyOf(const QByteArray& privateKey) const override {
+        PrivateKeyProblem problem = PrivateKeyProblem::kNone;
+        const Key key = ReadPrivateKey(privateKey, problem);
+        return key ? PublicKeyPem(key.get()) : QByteArray();
+    }
+
+    // The public key file in the bundle's resources that the entry names.
+    QByteArray PublicKeyOfBundle(const QString& bundleFolder, const QString& entryValue) const override {
+        const QString name = entryValue.isEmpty() ? PublicKeyFileName() : entryValue;
+        return ReadKeyFile(bundleFolder + "Contents/Resources/" + name).value_or(QByteArray());
+    }
+
     bool Verify(const QString& filePath, const QString& signature,
-                const QString& publicKeyPath) const override {
-        const bool valid = VerifyDigest(filePath, signature, publicKeyPath);
+                const QByteArray& publicKey) const override {
+        const bool valid = VerifyDigest(filePath, signature, publicKey);
         ERR_clear_error();  // a failed check leaves its reasons queued, where a later OpenSSL call would
                             // find them
         return valid;

@@ -53,6 +53,15 @@ std::optional<KeyPairWriting> TakenKeyFile(const QString& privatePath, const QSt
     return std::nullopt;
 }
 
+KeyPairWriting WritePrivateKeyFile(const QString& path, const QByteArray& content) {
+    if (std::optional<KeyPairWriting> taken = TakenKeyFile(path, path)) return *taken;
+    KeyPairWriting result;
+    result.reason = WriteNewFile(path, content, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    result.written = result.reason.isEmpty();
+    if (!result.written) result.failedFile = path;
+    return result;
+}
+
 KeyPairWriting WriteKeyPairFiles(const QString& privatePath, const QByteArray& privateContent,
                                  const QString& publicPath, const QByteArray& publicContent) {
     KeyPairWriting result;

@@ -99,6 +99,11 @@ public:
     // when the script gives no signature that verifies with the application's public key; returns the
     // signature, empty when no signature verifies, the user then told why.
     QString SignReleaseArchive();
+    // The EdDSA signature of the new archive, checked with the bundle's key; empty, said why, on failure.
+    QString SignReleaseArchiveEdDsa();
+    // Whether the release can be signed with EdDSA when it is to be (the key made when first needed, for
+    // a bundle that names none yet; never another than the bundle's); tell: say why not.
+    bool EdKeyReadyForRelease(bool tell);
     void CheckSparkleFolderPath();
 
     // --- Handlers ---

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "logic/bundle/bundle_inspection.h"
@@ -9,6 +10,7 @@
 #include "platform/user_interaction.h"
 #include "ui/main_window/main_window.h"
 #include "ui/text_area.h"
+#include "util/text_functions.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ release::ReleasePlan MW::ReleasePlan() const {
     settings.sparkleFolder = install::SparkleFolderOf(TamselBasic::SparkleFolderPath);
     settings.language = TamselBasic::Langage;
     settings.releaseDate = ReleaseDate;
+    settings.signatures = static_cast<settings::Signatures>(TamselBasic::SignatureChoice);
     return {std::move(bundle), std::move(settings)};
 }
 
@@ -87,4 +90,44 @@ QString MW::SignReleaseArchive() {
         AddText(release::SignedInProcessText(TamselBasic::Langage, plan.Scheme()), false);
     ShowCaution(release::SigningFailedText(outcome, plan));
     return outcome.verified ? outcome.signature : QString();
+}
+
+QString MW::SignReleaseArchiveEdDsa() {
+    const release::ReleasePlan plan = ReleasePlan();
+    release::ArchiveOutcome archive;
+    archive.path = NewArchive;
+    const release::SigningOutcome outcome = plan.SignArchiveEdDsa(archive);
+    if (outcome.keyProblem != signature::PrivateKeyProblem::kNone) {
+        ShowCaution(
+            release::EdKeyProblemText(TamselBasic::Langage, plan.EdPrivateKeyPath(), outcome.keyProblem));
+    } else if (!outcome.verified) {
+        ShowCaution(release::EdSigningFailedText(TamselBasic::Langage));
+    }
+    return outcome.verified ? outcome.signature : QString();
+}
+
+bool MW::EdKeyReadyForRelease(bool tell) {
+    const release::ReleasePlan plan = ReleasePlan();
+    if (!plan.SignsWithEdDsa()) return true;
+    const int language = TamselBasic::Langage;
+    const QString path = plan.EdPrivateKeyPath();
+    // Made when first needed, for a bundle that names no key yet; never in place of one.
+    if (plan.BundleEdPublicKey().isEmpty() && !path.isEmpty() && !QFileInfo::exists(path) &&
+        !QFileInfo(path).isSymLink()) {
+        const signature::KeyPairWriting writing =
+            signature::EdDsa().WriteKeyPair(plan.Settings().sparkleFolder);
+        if (!writing.written) {
+            ShowCaution(release::KeyPairNotWrittenText(language, writing.failedFile, writing.reason));
+            return false;
+        }
+        AddText(release::EdKeyMadeText(language, path) + text::kLineEnd, false);
+    }
+    const release::EdKeyCheck check = plan.CheckEdKey();
+    if (!tell) return check.Ready();
+    if (check.mismatch) {
+        ShowCaution(release::EdKeyMismatchText(language, path, plan.BundleEdPublicKey()));
+    } else {
+        ShowCaution(release::EdKeyProblemText(language, path, check.problem));
+    }
+    return check.Ready();
 }

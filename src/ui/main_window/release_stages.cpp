@@ -39,11 +39,20 @@ void MakeFirstFeed(MW& mw) {
     if (mw.LLLLLLChange.isEmpty()) return backToTheInfoPlist();
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateSignature), false);
-    const QString signature = mw.SignReleaseArchive();
-    if (signature.isEmpty()) return backToTheInfoPlist();
+    QString signature;
+    if (plan.SignsWithDsa()) {
+        signature = mw.SignReleaseArchive();
+        if (signature.isEmpty()) return backToTheInfoPlist();
+    }
+    QString edSignature;
+    if (plan.SignsWithEdDsa()) {
+        edSignature = mw.SignReleaseArchiveEdDsa();
+        if (edSignature.isEmpty()) return backToTheInfoPlist();
+    }
     mw.AddText(StrDone, false);
     mw.AddText(HintText(Hint::CreateFile) + "  X" + mw.PrgName + ".xml" + text::kLineEnd, false);
-    mw.EditField1->SetText(plan.FirstFeed(mw.LLLLLLChange, signature, mw.EFXMLMod2->Text()));
+    mw.EditField1->SetText(
+        plan.FirstFeedSigned(mw.LLLLLLChange, signature, edSignature, mw.EFXMLMod2->Text()));
     mw.AddText(HintText(Hint::CheckFirstFeed), true);
     RedrawReport();
 }
@@ -69,7 +78,10 @@ void MW::SetUpInfoPLIST() {
     STURLPath->setText(ZZZZZZChange);
 
     switch (gEdit) {
-        case Stage::InfoPlist: EditField1->SetText(plan.InfoPlistText()); break;
+        case Stage::InfoPlist:
+            EdKeyReadyForRelease(false);  // makes the key when first needed
+            EditField1->SetText(ReleasePlan().InfoPlistText());
+            break;
         case Stage::FirstFeed:
         case Stage::SecondFeed:
         case Stage::ReleaseNotes: GenerateReleaseText(); break;

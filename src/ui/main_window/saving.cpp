@@ -104,6 +104,9 @@ void MW::PBSave_Action() {
                                       platform::MessageIcon::kCaution);
                 return;
             }
+            // A key that is not the bundle's would have every installed copy refuse the update: nothing
+            // is written with it.
+            if (!EdKeyReadyForRelease(true)) return;
             if (!WriteReviewedText(*this, FolderPLIST)) return;
             ReleaseFiles = QStringList{FolderPLIST};
             gEdit = Stage::FirstFeed;

@@ -22,6 +22,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/program_control.h"
 #include "ui/zelk_static_text.h"
+#include "util/catalogue.h"
 #include "util/single_instance.h"
 
 namespace {
@@ -38,12 +39,25 @@ PrefsDlg& PrefsDlg::Instance() {
     return SingleInstance<PrefsDlg>::Get([] { return new PrefsDlg(); });
 }
 
+namespace {
+
+const catalogue::Texts kSignaturesCaption = {"Signatures", "Signatures", "Signaturen"};
+// The choices in the order of settings::Signatures.
+const catalogue::Texts kSignatureChoices[] = {
+    {"DSA (Sparkle 1.x)", "DSA (Sparkle 1.x)", "DSA (Sparkle 1.x)"},
+    {"DSA and EdDSA (moving to Sparkle 2)", "DSA et EdDSA (passage à Sparkle 2)",
+     "DSA und EdDSA (Wechsel zu Sparkle 2)"},
+    {"EdDSA (Sparkle 2)", "EdDSA (Sparkle 2)", "EdDSA (Sparkle 2)"},
+};
+
+}  // namespace
+
 PrefsDlg::PrefsDlg()
     : ActivationFilledDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("PrefsDlg");
     setWindowTitle(QString::fromUtf8("Préférences"));
     setModal(true);
-    setFixedSize(539, 244);
+    setFixedSize(539, 274);
 
     auto place = [this](QWidget* widget, const char* name, QRect rect, int points) {
         widget->setObjectName(name);
@@ -92,16 +106,21 @@ PrefsDlg::PrefsDlg()
     BBFramwork = makeButton("BBFramwork", "...", {497, 168, 22, 22}, 0);
     BBFramwork->setFocusPolicy(Qt::NoFocus);
 
+    STSignatures = makeLabel("STSignatures", "Signatures", {20, 200, 100, 20}, 10);
+    STSignatures->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PPSignatures = new QComboBox(this);
+    place(PPSignatures, "PPSignatures", {125, 200, 300, 20}, 10);
+
     ImageWell1 = new QLabel(this);
     ImageWell1->setAlignment(Qt::AlignCenter);
     place(ImageWell1, "ImageWell1", {391, 14, 128, 128}, 0);
 
-    PBOk = makeButton("PBOk", "Ok", {132, 204, 80, 20}, 11);
+    PBOk = makeButton("PBOk", "Ok", {132, 238, 80, 20}, 11);
     PBOk->setDefault(true);
-    PBCancel = makeButton("PBCancel", "Cancel", {308, 204, 80, 20}, 11);
+    PBCancel = makeButton("PBCancel", "Cancel", {308, 238, 80, 20}, 11);
 
     // Tab follows the controls down the window.
-    QWidget* tabOrder[] = {CBUpdAtStart, PPLangage, EFRoot, EFFramework, PBOk, PBCancel};
+    QWidget* tabOrder[] = {CBUpdAtStart, PPLangage, EFRoot, EFFramework, PPSignatures, PBOk, PBCancel};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // activated, not currentIndexChanged: only a choice of the user applies a language.
@@ -128,6 +147,15 @@ void PrefsDlg::ApplyCaptions() {
     setWindowTitle(TamselBasic::PrefsDlgTitle);
     STLangage->setText(TamselBasic::STLangageText);
     STOrientation->setText(TamselBasic::STOrientationText);
+    STSignatures->setText(catalogue::Text(kSignaturesCaption, TamselBasic::Langage));
+    {
+        const QSignalBlocker blocker(PPSignatures);
+        const int chosen = PPSignatures->currentIndex();
+        PPSignatures->clear();
+        for (const catalogue::Texts& choice : kSignatureChoices)
+            PPSignatures->addItem(catalogue::Text(choice, TamselBasic::Langage));
+        PPSignatures->setCurrentIndex(chosen);
+    }
     CBPortrait->setText(TamselBasic::CBOrientationPortrait);
     CBLandscape->setText(TamselBasic::CBOrientationLandscape);
     FillLanguages();
@@ -138,6 +166,7 @@ void PrefsDlg::FitCaptions() {
     using caption_fit::Keep;
     caption_fit::Widen(*STRootName, Keep::Centre);
     caption_fit::Widen(*STLangage, Keep::Centre);
+    caption_fit::Widen(*STSignatures, Keep::Left);
     caption_fit::Widen(*PBOk, Keep::Centre);
     caption_fit::Widen(*PBCancel, Keep::Centre);
 }

@@ -10,9 +10,10 @@ class QPixmap;
 class QPushButton;
 class TZelkStaticText;
 
-// The preferences: the interface language, the check for updates at start, the root URL in use and
-// the place of the Sparkle.framework folder. The caller fills the fields, shows the dialog modally and
-// takes the results back when Ok is true. A language chosen here is applied at once, everywhere.
+// The preferences: the interface language, the check for updates at start, the root URL in use, the
+// place of the Sparkle.framework folder and the signatures of the releases. The caller fills the fields,
+// shows the dialog modally and takes the results back when Ok is true. A language chosen here is applied at
+// once, everywhere.
 class PrefsDlg : public ActivationFilledDialog {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ public:
     TZelkStaticText* STFramework = nullptr;
     QLineEdit* EFFramework = nullptr;
     QPushButton* BBFramwork = nullptr;
+    QLabel* STSignatures = nullptr;
+    QComboBox* PPSignatures = nullptr;  // in the order of settings::Signatures: DSA, both, EdDSA
     QLabel* ImageWell1 = nullptr;
     QPushButton* PBOk = nullptr;
     QPushButton* PBCancel = nullptr;
