@@ -738,10 +738,21 @@ TEST_F(CommandLineRelease, TheWindowsSignWithBothWhenThePreferenceSaysSo) {
 // "Import EdDSA key..." shows the key's public key before copying it into the Sparkle folder, refuses
 // what is no key, and never replaces a key there.
 TEST_F(CommandLineRelease, ImportingAnEdDsaKeyShowsItsPublicKeyAndNeverReplacesOne) {
-    TamselBasic::SparkleFolderItemIsKnown = true;
-    TamselBasic::SparkleFolderPath = sparkle_.framework;
     App::Instance().PrefFile = root_ + "window-settings.txt";
     const QString destination = sparkle_.folder + "eddsa_priv.key";
+    {
+        SCOPED_TRACE("no Sparkle folder, and the user gives up looking for one");
+        TamselBasic::SparkleFolderItemIsKnown = false;
+        ScriptedUserInteraction ui;
+        ui.ChooseFolderAnswer("").AnswerMessage(platform::kNoPressed);
+        App::Instance()._FileImportEdKey_Action();
+        EXPECT_TRUE(ui.ScriptDone());
+        EXPECT_EQ(ui.quitRequests, 0);
+        EXPECT_FALSE(App::Instance().IsQuitting());
+        EXPECT_TRUE(ui.openRequests.empty());
+    }
+    TamselBasic::SparkleFolderItemIsKnown = true;
+    TamselBasic::SparkleFolderPath = sparkle_.framework;
     const QString publicKey =
         QString::fromLatin1(fixture::ReadFile(kEdFixtures + "public-key.txt").trimmed());
     const QByteArray olderExport = fixture::ReadFile(kEdFixtures + "private-key-96.txt");

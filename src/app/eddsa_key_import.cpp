@@ -13,8 +13,9 @@
 // key: the one that the application's SUPublicEDKey must hold. A key already there is never replaced.
 bool App::_FileImportEdKey_Action() {
     const int language = TamselBasic::Langage;
-    MW::Instance().CheckSparkleFolderPath();
-    if (IsQuitting() || !TamselBasic::SparkleFolderItemIsKnown) return true;
+    // Without a Sparkle folder there is nowhere to put the key; giving up the search gives up the import
+    // only.
+    if (!MW::Instance().FindSparkleFolder()) return true;
     const QString folder = install::SparkleFolderOf(TamselBasic::SparkleFolderPath);
     const signature::Scheme& scheme = signature::EdDsa();
     const QString destination = folder + scheme.PrivateKeyFileName();

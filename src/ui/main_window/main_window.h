@@ -104,7 +104,11 @@ public:
     // Whether the release can be signed with EdDSA when it is to be (the key made when first needed, for
     // a bundle that names none yet; never another than the bundle's); tell: say why not.
     bool EdKeyReadyForRelease(bool tell);
+    // Makes sure the Sparkle folder is known, asking for it until it is or the user gives up; the program
+    // quits when it is not, as it cannot work without one.
     void CheckSparkleFolderPath();
+    // The same without quitting: whether the folder is known.
+    bool FindSparkleFolder();
 
     // --- Handlers ---
     // "Open an application"; with a bundle given, that one is opened and the chooser is not shown.

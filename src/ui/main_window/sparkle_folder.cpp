@@ -8,6 +8,10 @@
 #include "ui/program_control.h"
 
 void MW::CheckSparkleFolderPath() {
+    if (!FindSparkleFolder()) Program().RequestQuit();
+}
+
+bool MW::FindSparkleFolder() {
     using namespace TamselBasic;
     for (;;) {
         QString folder;
@@ -33,7 +37,7 @@ void MW::CheckSparkleFolderPath() {
                                   platform::MessageIcon::kCaution, platform::MessageButtons::kYesNo);
         if (answer == platform::kNoPressed) break;
     }
-    if (!SparkleFolderItemIsKnown) Program().RequestQuit();
+    return SparkleFolderItemIsKnown;
 }
 
 bool MW::GetPathOfSparkFrame(QString& folder) {
