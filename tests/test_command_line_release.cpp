@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -46,6 +47,17 @@ Outcome RunCommandLine(const QStringList& arguments) {
     QTextStream out(&outcome.out);
     QTextStream err(&outcome.err);
     outcome.status = cli::Run(arguments, out, err);
+    return outcome;
+}
+
+// The same with input as standard input.
+Outcome RunCommandLine(const QStringList& arguments, QByteArray input) {
+    Outcome outcome;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    QBuffer in(&input);
+    in.open(QIODevice::ReadOnly);
+    outcome.status = cli::Run(arguments, out, err, in);
     return outcome;
 }
 
@@ -735,6 +747,44 @@ TEST_F(CommandLineRelease, TheWindowsSignWithBothWhenThePreferenceSaysSo) {
                                             bundle_ + "Contents/Resources/dsa_pub.pem", root_));
 }
 
+// With EdDSA alone the windows' open step needs no DSA key and makes none; a later release whose Sparkle
+// folder holds another EdDSA key than the bundle's is refused at the Info.plist's Save, which writes
+// nothing and stays where it was.
+TEST_F(CommandLineRelease, TheWindowsWithEdDsaAloneNeedNoDsaKeyAndRefuseAnotherEdDsaKey) {
+    TamselBasic::SignatureChoice = static_cast<int>(settings::Signatures::kEdDsa);
+    ReleaseInTheWindows();
+    for (const QString& file : {sparkle_.folder + "dsa_priv.pem", sparkle_.folder + "dsa_pub.pem",
+                                bundle_ + "Contents/Resources/dsa_pub.pem", apps_ + "dsa_pub.pem"})
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    const ReleaseFiles files = ReadRelease();
+    EXPECT_FALSE(files.infoPlist.contains("SUPublicDSAKeyFile")) << files.infoPlist.toStdString();
+    EXPECT_FALSE(files.firstFeed.contains("dsaSignature"));
+    const QString publicKey = EdPublicKeyIn(files.infoPlist);
+    EXPECT_TRUE(expected::EdSignatureVerifies(
+        apps_ + "My_App_1.2.0.zip", SignatureIn(files.firstFeed, "sparkle:edSignature"), publicKey, root_));
+
+    const QString edKey = sparkle_.folder + "eddsa_priv.key";
+    ASSERT_TRUE(QFile::remove(edKey));
+    ASSERT_TRUE(signature::EdDsa().WriteKeyPair(sparkle_.folder).written);
+    const QStringList before = fixture::DescribeTree(root_);
+    MW& mw = MW::Instance();
+    ScriptedUserInteraction ui;
+    ui.ChooseItem(bundle_).AnswerMessage(platform::kOKPressed).OnModal("WAskVersions", [](QDialog& dialog) {
+        static_cast<WAskVersions&>(dialog).PBOk->click();
+    });
+    mw.PBOpenApp_Action();
+    ASSERT_EQ(mw.gEdit, Stage::InfoPlist);
+    mw.EFFolderName->setText("MyApp");
+    mw.PBUpdate_Action();
+    ui.messages.clear();
+    ui.AnswerMessage(platform::kOKPressed);
+    mw.PBSave_Action();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{release::EdKeyMismatchText(0, edKey, publicKey)});
+    EXPECT_EQ(mw.gEdit, Stage::InfoPlist);
+    EXPECT_EQ(fixture::DescribeTree(root_), before) << "nothing written";
+    EXPECT_TRUE(ui.ScriptDone());
+}
+
 // "Import EdDSA key..." shows the key's public key before copying it into the Sparkle folder, refuses
 // what is no key, and never replaces a key there.
 TEST_F(CommandLineRelease, ImportingAnEdDsaKeyShowsItsPublicKeyAndNeverReplacesOne) {
@@ -998,6 +1048,69 @@ TEST_F(CommandLineRelease, PrepareRefusesWhatWouldNotMakeAReleasableBundle) {
     EXPECT_EQ(fixture::ReadFile(foreignBundle + "Contents/Info.plist"), foreignPlistBefore);
     EXPECT_EQ(fixture::ReadFile(foreignBundle + "Contents/Resources/dsa_pub.pem"),
               fixture::ReadFile(other.path() + "/dsa_pub.pem"));
+}
+
+// "--ed-key-file -" reads the key from standard input, as build servers give it; it is used for the run and
+// never copied, and an input that holds no key is refused before anything is written.
+TEST_F(CommandLineRelease, AnEdDsaKeyOnStandardInputIsUsedForTheRunOnly) {
+    WriteSettings();
+    const QStringList where = {"--folder",     "MyApp", "--settings",    settingsFile_,
+                               "--signatures", "eddsa", "--ed-key-file", "-"};
+    const QString publicKey =
+        QString::fromLatin1(fixture::ReadFile(kEdFixtures + "public-key.txt").trimmed());
+    const Outcome prepared = RunCommandLine(QStringList{"prepare", bundle_} + where,
+                                            fixture::ReadFile(kEdFixtures + "private-key-96.txt"));
+    ASSERT_EQ(prepared.status, cli::kSuccess) << prepared.err.toStdString();
+    EXPECT_EQ(EdPublicKeyIn(fixture::ReadFile(bundle_ + "Contents/Info.plist")), publicKey);
+
+    const QStringList beforeRefusal = fixture::DescribeTree(root_);
+    for (const QByteArray& input : {QByteArray(), QByteArray("not a key\n")}) {
+        SCOPED_TRACE(input.toStdString());
+        const Outcome refused = RunCommandLine(QStringList{"release", bundle_} + where, input);
+        EXPECT_EQ(refused.status, cli::kFailure);
+        EXPECT_TRUE(refused.err.contains("The EdDSA private key - cannot be used"))
+            << refused.err.toStdString();
+        EXPECT_EQ(fixture::DescribeTree(root_), beforeRefusal) << "nothing written";
+    }
+
+    const Outcome released = RunCommandLine(QStringList{"release", bundle_} + where,
+                                            fixture::ReadFile(kEdFixtures + "private-key-32.txt"));
+    ASSERT_EQ(released.status, cli::kSuccess) << released.err.toStdString();
+    const QByteArray feed = fixture::ReadFile(apps_ + "XMy_App.xml");
+    EXPECT_TRUE(expected::EdSignatureVerifies(apps_ + "My_App_1.2.0.zip",
+                                              SignatureIn(feed, "sparkle:edSignature"), publicKey, root_))
+        << feed.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sparkle_.folder + "eddsa_priv.key")) << "a key given is never copied";
+}
+
+// With EdDSA alone a dry run of prepare says it would make the EdDSA key, and nothing of DSA's; the
+// Info.plist shown names the key to come. With a key given, none would be made and its public key is shown.
+TEST_F(CommandLineRelease, AnEdDsaPrepareDryRunSaysItWouldMakeTheEdDsaKey) {
+    WriteSettings();
+    const QStringList before = fixture::DescribeTree(root_);
+    const QStringList where = {"--settings",   settingsFile_, "--folder", "MyApp",
+                               "--signatures", "eddsa",       "--dry-run"};
+    const Outcome dry = RunCommandLine(QStringList{"prepare", bundle_} + where);
+    ASSERT_EQ(dry.status, cli::kSuccess) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.startsWith("Would copy " + sparkle_.framework + " to " + bundle_ +
+                                   "Contents/MacOS/Sparkle.framework/\n"
+                                   "Would make the EdDSA private key " +
+                                   sparkle_.folder + "eddsa_priv.key\nWould write " + bundle_ +
+                                   "Contents/Info.plist\n"))
+        << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains("<key>SUPublicEDKey</key>\n<string>(its public key)</string>"))
+        << dry.out.toStdString();
+    EXPECT_FALSE(dry.out.contains("dsa_pub.pem")) << dry.out.toStdString();
+    EXPECT_EQ(fixture::DescribeTree(root_), before);
+
+    const Outcome given = RunCommandLine(
+        QStringList{"prepare", bundle_, "--ed-key-file", kEdFixtures + "private-key-32.txt"} + where);
+    ASSERT_EQ(given.status, cli::kSuccess) << given.err.toStdString();
+    EXPECT_FALSE(given.out.contains("Would make the EdDSA private key")) << given.out.toStdString();
+    EXPECT_TRUE(given.out.contains("<string>" + fixture::ReadFile(kEdFixtures + "public-key.txt").trimmed() +
+                                   "</string>"))
+        << given.out.toStdString();
+    EXPECT_EQ(fixture::DescribeTree(root_), before);
 }
 
 TEST_F(CommandLineRelease, APrepareDryRunSaysWhatItWouldDoAndChangesNothing) {

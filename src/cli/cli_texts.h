@@ -56,6 +56,8 @@ enum class Text {
     EdKeyNotInBundle,      // %1 the bundle
     EdKeyMade,             // %1 the EdDSA private key's file
     EdSigningFailed,       //
+    WouldMakeEdKey,        // %1 the EdDSA private key's file
+    EdPublicKeyToCome,     // in a dry run's Info.plist, for the public key of the key not made yet
 };
 
 // The text in the language (0 English, 1 French, 2 German; any other code gives English).

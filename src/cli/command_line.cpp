@@ -206,9 +206,11 @@ RunSettings ReadSettings(const Options& options) {
 
 class Console {
 public:
-    Console(QTextStream& out, QTextStream& err, int language) : out_(out), err_(err), language_(language) {}
+    Console(QTextStream& out, QTextStream& err, QIODevice& in, int language)
+        : out_(out), err_(err), in_(in), language_(language) {}
 
     int Language() const { return language_; }
+    QIODevice& In() const { return in_; }
     QString T(Text text) const { return TextOf(text, language_); }
     // A message on standard error, after the program's name.
     void Say(const QString& message) { err_ << kProgramName << ": " << message << Qt::endl; }
@@ -238,6 +240,7 @@ public:
 private:
     QTextStream& out_;
     QTextStream& err_;
+    QIODevice& in_;
     int language_;
 };
 
@@ -268,8 +271,8 @@ std::optional<QByteArray> EdKeyOfRun(const Options& options, Console& console, b
     signature::PrivateKeyProblem problem = signature::PrivateKeyProblem::kNone;
     std::optional<QByteArray> key;
     if (*named == "-") {
-        QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly)) {
+        QIODevice& in = console.In();
+        if (in.isReadable()) {
             const QByteArray text = in.read(signature::kLargestKeyFile + 1);
             if (text.size() <= signature::kLargestKeyFile) key = text;
         }
@@ -329,9 +332,10 @@ release::ReleaseSettings ReleaseSettingsOf(const Options& options, const setting
 // already is left as it is, so that doing the same again does not touch the bundle. False when the text
 // is refused or could not be written.
 bool PutInfoPlist(const release::ReleasePlan& plan, bool dryRun, Console& console) {
-    const QString plist = plan.InfoPlistText();
+    // A dry run shows where the public key of an EdDSA key not made yet would go.
+    const QString plist = plan.InfoPlistText(dryRun ? console.T(Text::EdPublicKeyToCome) : QString());
     if (!plan.InfoPlistIsSound(plist)) {
-        console.Say(bundle::SparkleEntriesMissingMessage(plan.Scheme()));
+        console.Say(plan.InfoPlistNotSoundMessage());
         return false;
     }
     QByteArray current;
@@ -368,6 +372,8 @@ private:
     // The EdDSA key, made in the Sparkle folder when none is there or given, and the one of the bundle's
     // SUPublicEDKey; false, said why, when it is not.
     bool MakeSureOfTheEdKey(const release::ReleasePlan& release);
+    // MakeSureOfTheEdKey makes the Sparkle folder's EdDSA key.
+    bool EdKeyToMake(const release::ReleasePlan& release) const;
 
     const Options& options_;
     const settings::Resolved& settings_;
@@ -376,8 +382,8 @@ private:
 
 int Prepare::Run() {
     const signature::Scheme& scheme = signature::Dsa();
-    bundle::BundleFacts facts =
-        bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
+    bundle::BundleFacts facts = bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(),
+                                                      release::ReplacedKeyEntry(settings_.signatures));
     if (const auto refusal = RefusalOf(facts, QDir::toNativeSeparators(options_.bundle), console_))
         return console_.Fail(*refusal);
     if (settings_.frameworkFolder.isEmpty()) return console_.Fail(T(Text::NoSparkleFolder));
@@ -406,10 +412,14 @@ int Prepare::DryRun(const install::OpenPlan& plan, const release::ReleasePlan& r
     } else {
         console_.Would(T(Text::WouldCopy).arg(settings_.frameworkFolder, plan.FrameworkInBundle()));
     }
-    if (plan.KeyScriptNeeded()) console_.Would(T(Text::WouldRunKeyScript).arg(plan.SparkleFolder()));
-    for (const QString& file : plan.PlacedFiles()) {
-        if (!QFileInfo::exists(file)) console_.Would(T(Text::WouldWrite).arg(file));
+    if (release.SignsWithDsa()) {
+        if (plan.KeyScriptNeeded()) console_.Would(T(Text::WouldRunKeyScript).arg(plan.SparkleFolder()));
+        for (const QString& file : plan.PlacedFiles()) {
+            if (!QFileInfo::exists(file)) console_.Would(T(Text::WouldWrite).arg(file));
+        }
     }
+    if (release.SignsWithEdDsa() && EdKeyToMake(release))
+        console_.Would(T(Text::WouldMakeEdKey).arg(release.EdPrivateKeyPath()));
     return PutInfoPlist(release, true, console_) ? kSuccess : kFailure;
 }
 
@@ -465,9 +475,17 @@ bool Prepare::MakeSureOfTheKeyPair(const install::OpenPlan& plan) {
     return true;
 }
 
+bool Prepare::EdKeyToMake(const release::ReleasePlan& release) const {
+    // As in the windows: made for a bundle that names no key yet, never in place of one, and not when a key
+    // is given for the run.
+    const QString path = release.EdPrivateKeyPath();
+    return !options_.Value("--ed-key-file") && release.BundleEdPublicKey().isEmpty() && !path.isEmpty() &&
+           !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+}
+
 bool Prepare::MakeSureOfTheEdKey(const release::ReleasePlan& release) {
     const QString path = release.EdPrivateKeyPath();
-    if (!options_.Value("--ed-key-file") && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+    if (EdKeyToMake(release)) {
         const signature::KeyPairWriting writing =
             signature::EdDsa().WriteKeyPair(release.Settings().sparkleFolder);
         if (!writing.written) {
@@ -521,8 +539,8 @@ private:
 
 std::variant<release::ReleasePlan, QString> Release::Plan() {
     const signature::Scheme& scheme = signature::Dsa();
-    bundle::BundleFacts bundle =
-        bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(), scheme.InfoPlistKey());
+    bundle::BundleFacts bundle = bundle::InspectBundle(QFileInfo(options_.bundle).absoluteFilePath(),
+                                                       release::ReplacedKeyEntry(settings_.signatures));
     const QString shownName = QDir::toNativeSeparators(options_.bundle);
     if (const auto refusal = RefusalOf(bundle, shownName, console_)) return *refusal;
     if (settings_.frameworkFolder.isEmpty()) return T(Text::NoSparkleFolder);
@@ -660,11 +678,18 @@ QString NoDisplayMessage(const QStringList& arguments) {
 }
 
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    // Without a standard input the file stays closed, and a key to read from it is refused as unusable.
+    QFile in;
+    static_cast<void>(in.open(stdin, QIODevice::ReadOnly));
+    return Run(arguments, out, err, in);
+}
+
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err, QIODevice& in) {
     const Options options = Parse(arguments);
     const RunSettings run = ReadSettings(options);
     const int language = run.resolved.language;
     TamselBasic::ApplyLanguage(language);
-    Console console(out, err, language);
+    Console console(out, err, in, language);
 
     if (options.version) {
         out << QStringLiteral("Feedsmith_II %1.%2.%3 (Build %4)")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QStringList>
 
 #include <optional>
@@ -26,6 +27,8 @@ std::optional<QString> ItemToOpen(const QStringList& arguments);
 // Runs the command line; output goes to out (what was asked for), messages to err. Returns the exit
 // status. While it runs it answers the user seam itself, so that nothing waits for anyone.
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// The same with in as standard input (a key given as "--ed-key-file -" is read from it).
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err, QIODevice& in);
 
 // The line that says the windows cannot open without a display, in the language of the messages.
 QString NoDisplayMessage(const QStringList& arguments);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -92,6 +93,17 @@ const catalogue::Texts kSparkleEntriesMissingText = {
     "Dieser Info.plist-Text wird nicht gesichert: So wie Sparkle ihn liest, muss er genau einen "
     "SUFeedURL-Eintrag mit der Adresse des Feeds und einen %1-Eintrag enthalten. Klicken "
     "Sie auf Aktualisieren, um sie neu setzen zu lassen.",
+};
+
+const catalogue::Texts kSparkleEntriesMissingTwoText = {
+    "This Info.plist text is not saved: as Sparkle reads it, it must hold exactly one SUFeedURL entry "
+    "with the feed address, one %1 entry and one %2 entry. Press Update to have them set again.",
+    "Ce texte d'Info.plist n'est pas enregistré : tel que Sparkle le lit, il doit contenir exactement une "
+    "entrée SUFeedURL avec l'adresse du flux, une entrée %1 et une entrée %2. Cliquez sur Mise à jour "
+    "pour les remettre en place.",
+    "Dieser Info.plist-Text wird nicht gesichert: So wie Sparkle ihn liest, muss er genau einen "
+    "SUFeedURL-Eintrag mit der Adresse des Feeds, einen %1-Eintrag und einen %2-Eintrag enthalten. "
+    "Klicken Sie auf Aktualisieren, um sie neu setzen zu lassen.",
 };
 
 const catalogue::Texts kLineBreakInNameText = {
@@ -307,49 +319,92 @@ QString RemoveEntry(const QString& text, const QString& key) {
     return text.left(start) + text.mid(end);
 }
 
+SparkleEntry SparkleEntryOf(const signature::Scheme& scheme) {
+    return {scheme.InfoPlistKey(), scheme.InfoPlistValue()};
+}
+
 QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress,
-                             const signature::Scheme& scheme) {
+                             const std::vector<SparkleEntry>& entries) {
     const QString& end = text::kLineEnd;
     const QString feedLine = "   <string>" + feedAddress.toHtmlEscaped() + "</string>";
-    const QString insertion = "<dict>" + end + feedKeyLine + end + feedLine + end + "<key>" +
-                              scheme.InfoPlistKey() + "</key>" + end + "<string>" +
-                              scheme.InfoPlistValue().toHtmlEscaped() + "</string>";
+    QString insertion = "<dict>" + end + feedKeyLine + end + feedLine;
+    for (const SparkleEntry& entry : entries) {
+        insertion += end + "<key>" + entry.key + "</key>" + end + "<string>" + entry.value.toHtmlEscaped() +
+                     "</string>";
+    }
     return text::ReplaceFirst(text, "<dict>", insertion);
 }
 
-QString SparkleEntriesMissingMessage(const signature::Scheme& scheme) {
-    return TamselBasic::InLanguage(kSparkleEntriesMissingText).arg(scheme.InfoPlistKey());
+QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress,
+                             const signature::Scheme& scheme) {
+    return InsertSparkleEntries(text, feedKeyLine, feedAddress, {SparkleEntryOf(scheme)});
 }
 
-bool HasSparkleEntries(const QString& text, const QString& feedAddress, const signature::Scheme& scheme) {
-    const QString keyEntry = scheme.InfoPlistKey();
+QString SparkleEntriesMissingMessage(const QStringList& keys) {
+    if (keys.size() >= 2) return TamselBasic::InLanguage(kSparkleEntriesMissingTwoText).arg(keys[0], keys[1]);
+    return TamselBasic::InLanguage(kSparkleEntriesMissingText).arg(keys.value(0));
+}
+
+QString SparkleEntriesMissingMessage(const signature::Scheme& scheme) {
+    return SparkleEntriesMissingMessage(QStringList{scheme.InfoPlistKey()});
+}
+
+namespace {
+
+// Reads the top-level dictionary of an Info.plist text strictly, calling onEntry with each key and the
+// reader standing on its value's start element; onEntry may read the value. False when the text is not a
+// well-formed property list holding a dictionary.
+template <typename OnEntry>
+bool ReadDictionaryStrictly(const QString& text, OnEntry onEntry) {
     QXmlStreamReader reader(text);
     if (!reader.readNextStartElement() || reader.name() != u"plist") return false;
     if (!reader.readNextStartElement() || reader.name() != u"dict") return false;
-    int feeds = 0;
-    int keyEntries = 0;
-    bool feedMatches = false;
     std::optional<QString> key;  // the key waiting for its value
     while (reader.readNextStartElement()) {
         if (reader.name() == u"key") {
             key = reader.readElementText();
             continue;
         }
-        if (key == u"SUFeedURL") {
-            ++feeds;
-            feedMatches = reader.name() == u"string" && reader.readElementText() == feedAddress;
-        } else if (key == keyEntry) {
-            ++keyEntries;
-        }
+        if (key) onEntry(*key, reader);
         key.reset();
         if (!reader.isEndElement()) reader.skipCurrentElement();
     }
     while (!reader.atEnd()) reader.readNext();  // the rest must be well-formed too
-    return !reader.hasError() && feeds == 1 && keyEntries == 1 && feedMatches;
+    return !reader.hasError();
+}
+
+}  // namespace
+
+bool HasSparkleEntries(const QString& text, const QString& feedAddress, const QStringList& keys) {
+    int feeds = 0;
+    bool feedMatches = false;
+    std::vector<int> counts(keys.size(), 0);
+    const bool read = ReadDictionaryStrictly(text, [&](const QString& key, QXmlStreamReader& reader) {
+        if (key == u"SUFeedURL") {
+            ++feeds;
+            feedMatches = reader.name() == u"string" && reader.readElementText() == feedAddress;
+        } else if (const qsizetype at = keys.indexOf(key); at >= 0) {
+            ++counts[static_cast<size_t>(at)];
+        }
+    });
+    return read && feeds == 1 && feedMatches &&
+           std::all_of(counts.begin(), counts.end(), [](int count) { return count == 1; });
+}
+
+bool HasSparkleEntries(const QString& text, const QString& feedAddress, const signature::Scheme& scheme) {
+    return HasSparkleEntries(text, feedAddress, QStringList{scheme.InfoPlistKey()});
+}
+
+QString StringEntry(const QString& text, const QString& key) {
+    QString value;
+    const bool read = ReadDictionaryStrictly(text, [&](const QString& found, QXmlStreamReader& reader) {
+        if (found == key && value.isEmpty() && reader.name() == u"string") value = reader.readElementText();
+    });
+    return read ? value.trimmed() : QString();
 }
 
 QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
-                                  const signature::Scheme& scheme) {
+                                  const std::vector<SparkleEntry>& entries) {
     const QByteArray raw = text.toUtf8();
     PlistLimits limits;
     limits.maxXmlSize = kMaxInfoPlistSize;
@@ -359,21 +414,29 @@ QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddres
     plist_from_memory(raw.constData(), static_cast<uint32_t>(raw.size()), &parsed);
     const PlistHolder root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return {};
-    const QByteArray keyEntry = scheme.InfoPlistKey().toUtf8();
-    for (const char* key : {"SUFeedURL", keyEntry.constData()}) {
+    std::vector<QByteArray> keys{QByteArrayLiteral("SUFeedURL")};
+    for (const SparkleEntry& entry : entries) keys.push_back(entry.key.toUtf8());
+    for (const QByteArray& key : keys) {
         // A list may hold a key more than once; each removal takes one.
-        for (int i = 0; i < 1000 && plist_dict_get_item(root.get(), key) != nullptr; ++i) {
-            plist_dict_remove_item(root.get(), key);
+        for (int i = 0; i < 1000 && plist_dict_get_item(root.get(), key.constData()) != nullptr; ++i) {
+            plist_dict_remove_item(root.get(), key.constData());
         }
     }
     plist_dict_set_item(root.get(), "SUFeedURL", plist_new_string(feedAddress.toUtf8().constData()));
-    plist_dict_set_item(root.get(), keyEntry.constData(),
-                        plist_new_string(scheme.InfoPlistValue().toUtf8().constData()));
+    for (const SparkleEntry& entry : entries) {
+        plist_dict_set_item(root.get(), entry.key.toUtf8().constData(),
+                            plist_new_string(entry.value.toUtf8().constData()));
+    }
     char* rawXml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &rawXml, &length);
     const CString xml(rawXml);
     return xml ? QString::fromUtf8(xml.get(), static_cast<qsizetype>(length)) : QString();
+}
+
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
+                                  const signature::Scheme& scheme) {
+    return RebuiltWithSparkleEntries(text, feedAddress, {SparkleEntryOf(scheme)});
 }
 
 }  // namespace bundle

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -56,25 +57,43 @@ QString ReleaseFolderOf(const QString& itemPath);
 // layout around them are untouched. The text is unchanged when it has no such entry.
 QString RemoveEntry(const QString& text, const QString& key);
 
-// The Sparkle entries: the feed address (SUFeedURL) and the signature scheme's public key entry.
-// The Info.plist text with the two Sparkle entries inserted after its first "<dict>": the feed key line
-// as given, the feed address (escaped for XML, since names and roots come from the user) and the
-// scheme's public key entry, each on a line of its own.
+// The Sparkle entries: the feed address (SUFeedURL) and the public key entries of the signatures in use.
+// A public key entry: its key and the string it holds (a file name, or the key itself).
+struct SparkleEntry {
+    QString key;
+    QString value;
+};
+
+// The scheme's public key entry.
+SparkleEntry SparkleEntryOf(const signature::Scheme& scheme);
+
+// The Info.plist text with the Sparkle entries inserted after its first "<dict>": the feed key line as
+// given, the feed address (escaped for XML, since names and roots come from the user) and each public key
+// entry in the order given, each on a line of its own.
+QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress,
+                             const std::vector<SparkleEntry>& entries);
 QString InsertSparkleEntries(const QString& text, const QString& feedKeyLine, const QString& feedAddress,
                              const signature::Scheme& scheme = signature::Dsa());
 
 // Whether a strict reader of the Info.plist text (comments are no keys, letter case counts) finds in its
-// dictionary exactly one SUFeedURL, a string holding feedAddress, and exactly one public key entry of the
-// scheme.
+// dictionary exactly one SUFeedURL, a string holding feedAddress, and exactly one entry of each key given.
+bool HasSparkleEntries(const QString& text, const QString& feedAddress, const QStringList& keys);
 bool HasSparkleEntries(const QString& text, const QString& feedAddress,
                        const signature::Scheme& scheme = signature::Dsa());
 
-// Shown instead of saving an Info.plist text that fails HasSparkleEntries.
+// The string of the dictionary's entry key as a strict reader finds it; empty when there is none, it is no
+// string, or the text is not a well-formed dictionary.
+QString StringEntry(const QString& text, const QString& key);
+
+// Shown instead of saving an Info.plist text that fails HasSparkleEntries for these public key entries.
+QString SparkleEntriesMissingMessage(const QStringList& keys);
 QString SparkleEntriesMissingMessage(const signature::Scheme& scheme = signature::Dsa());
 
-// The Info.plist text rebuilt from its parsed dictionary, every SUFeedURL and public key entry of the
-// scheme replaced by the two new ones; for texts whose layout the textual insertion misreads. Empty when
-// the text is no dictionary.
+// The Info.plist text rebuilt from its parsed dictionary, every SUFeedURL and every entry of the keys given
+// replaced by the new ones; for texts whose layout the textual insertion misreads. Empty when the text is
+// no dictionary.
+QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
+                                  const std::vector<SparkleEntry>& entries);
 QString RebuiltWithSparkleEntries(const QString& text, const QString& feedAddress,
                                   const signature::Scheme& scheme = signature::Dsa());
 

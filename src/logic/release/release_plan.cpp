@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -78,10 +77,8 @@ bool ReleasePlan::SignsWithEdDsa() const {
 }
 
 QString ReleasePlan::BundleEdPublicKey() const {
-    const QRegularExpression entry("<key>\\s*" +
-                                   QRegularExpression::escape(signature::EdDsa().InfoPlistKey()) +
-                                   "\\s*</key>\\s*<string>([^<]*)</string>");
-    return entry.match(bundle_.plistText).captured(1).trimmed();
+    // Read as the framework reads it: an entry in a comment names no key.
+    return bundle::StringEntry(bundle_.plistText, signature::EdDsa().InfoPlistKey());
 }
 
 std::optional<QByteArray> ReleasePlan::EdPrivateKey(signature::PrivateKeyProblem* problem) const {
@@ -145,33 +142,46 @@ QString ReleasePlan::AllVersions() const {
     return AllVersionsText(settings_.linuxVersion.value_or(mac), mac, settings_.windowsVersion.value_or(mac));
 }
 
-QString ReleasePlan::InfoPlistText() const {
-    const QString& feedAddress = values_.feedAddress;
-    QString text =
-        bundle::InsertSparkleEntries(bundle_.plistText, TamselBasic::StrPlistKey, feedAddress, Scheme());
-    // Where the text's layout misleads the insertion (an entry commented out, a "<dict >"), the parsed
-    // dictionary is rebuilt with the entries.
-    if (!text.isEmpty() && !InfoPlistIsSound(text)) {
-        const QString rebuilt = bundle::RebuiltWithSparkleEntries(bundle_.plistText, feedAddress, Scheme());
-        if (InfoPlistIsSound(rebuilt)) text = rebuilt;
-    }
-    // A bundle to be signed with EdDSA names its key too, before the feed's entry.
-    if (!text.isEmpty() && SignsWithEdDsa() && BundleEdPublicKey().isEmpty()) {
+std::vector<bundle::SparkleEntry> ReleasePlan::InfoPlistEntries(const QString& edPublicKeyToCome) const {
+    std::vector<bundle::SparkleEntry> entries;
+    if (SignsWithDsa()) entries.push_back(bundle::SparkleEntryOf(Scheme()));
+    if (SignsWithEdDsa() && BundleEdPublicKey().isEmpty()) {
         signature::PrivateKeyProblem problem = signature::PrivateKeyProblem::kNone;
         const std::optional<QByteArray> key = EdPrivateKey(&problem);
         const QByteArray publicKey = key ? signature::EdDsa().PublicKeyOf(*key) : QByteArray();
-        const qsizetype at = text.indexOf(TamselBasic::StrPlistKey.trimmed());
-        if (!publicKey.isEmpty() && at >= 0) {
-            const QString end = text.contains("\r\n") ? "\r\n" : "\n";
-            text.insert(at, "<key>" + signature::EdDsa().InfoPlistKey() + "</key>" + end + "<string>" +
-                                QString::fromLatin1(publicKey) + "</string>" + end);
-        }
+        const QString value = publicKey.isEmpty() ? edPublicKeyToCome : QString::fromLatin1(publicKey);
+        if (!value.isEmpty()) entries.push_back({signature::EdDsa().InfoPlistKey(), value});
+    }
+    return entries;
+}
+
+QStringList ReleasePlan::InfoPlistKeys() const {
+    QStringList keys;
+    if (SignsWithDsa()) keys << Scheme().InfoPlistKey();
+    if (SignsWithEdDsa()) keys << signature::EdDsa().InfoPlistKey();
+    return keys;
+}
+
+QString ReleasePlan::InfoPlistText(const QString& edPublicKeyToCome) const {
+    const QString& feedAddress = values_.feedAddress;
+    const std::vector<bundle::SparkleEntry> entries = InfoPlistEntries(edPublicKeyToCome);
+    QString text =
+        bundle::InsertSparkleEntries(bundle_.plistText, TamselBasic::StrPlistKey, feedAddress, entries);
+    // Where the text's layout misleads the insertion (an entry commented out, a "<dict >"), the parsed
+    // dictionary is rebuilt with the entries.
+    if (!text.isEmpty() && !InfoPlistIsSound(text)) {
+        const QString rebuilt = bundle::RebuiltWithSparkleEntries(bundle_.plistText, feedAddress, entries);
+        if (InfoPlistIsSound(rebuilt)) text = rebuilt;
     }
     return text;
 }
 
 bool ReleasePlan::InfoPlistIsSound(const QString& text) const {
-    return bundle::HasSparkleEntries(text, values_.feedAddress, Scheme());
+    return bundle::HasSparkleEntries(text, values_.feedAddress, InfoPlistKeys());
+}
+
+QString ReleasePlan::InfoPlistNotSoundMessage() const {
+    return bundle::SparkleEntriesMissingMessage(InfoPlistKeys());
 }
 
 ArchiveOutcome ReleasePlan::MakeArchive(files::StagedFiles& release,
@@ -251,6 +261,10 @@ QString ReleasePlan::ReleaseNotes(const QString& allVersions, const QString& pag
     const QString heading = ReleaseNotesHeading(TamselBasic::StrUpDateSource, settings_.nickname);
     return FillReleaseNotes(pageTemplate.isNull() ? ReleaseNotesTemplate() : pageTemplate, heading,
                             allVersions, bundle_.prgName);
+}
+
+QString ReplacedKeyEntry(settings::Signatures signatures) {
+    return signatures == settings::Signatures::kEdDsa ? QString() : signature::Dsa().InfoPlistKey();
 }
 
 QString AllVersionsText(const QString& linuxVersion, const QString& macVersion,

@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "logic/bundle/bundle_facts.h"
+#include "logic/bundle/bundle_inspection.h"
 #include "logic/release/archive.h"
 #include "logic/release/release_texts.h"
 #include "logic/settings/settings_file.h"
@@ -100,10 +102,20 @@ public:
     QString AllVersions() const;
 
     // --- Steps ---
+    // The Info.plist entries of the signatures in use that the release puts in: the DSA key-file entry when
+    // DSA signs, SUPublicEDKey with the EdDSA key's public half when EdDSA signs and the bundle names none
+    // yet (edPublicKeyToCome stands for it when the key cannot be read, as in a dry run before it is made).
+    // An entry the bundle has already stays as it is.
+    std::vector<bundle::SparkleEntry> InfoPlistEntries(const QString& edPublicKeyToCome = {}) const;
+    // The public key entries in use, each of which the Info.plist must hold once.
+    QStringList InfoPlistKeys() const;
     // The Info.plist text that the release saves into the bundle: the feed and public-key entries put in.
-    QString InfoPlistText() const;
-    // Whether a strict reader finds the two entries, once each, in text: a text failing this is never saved.
+    QString InfoPlistText(const QString& edPublicKeyToCome = {}) const;
+    // Whether a strict reader finds the feed address and every entry in use, once each, in text: a text
+    // failing this is never saved.
     bool InfoPlistIsSound(const QString& text) const;
+    // Said instead of saving a text that is not sound.
+    QString InfoPlistNotSoundMessage() const;
     // Archives the bundle under a temporary name beside the release archive and stages it in release under
     // the release archive's name, which keeps the earlier archive until release is committed: a release
     // whose signature fails leaves the published one as it was. The outcome's path is the new archive,
@@ -140,6 +152,10 @@ private:
     // The EdDSA private key's text; nothing, with the reason, when it cannot be read.
     std::optional<QByteArray> EdPrivateKey(signature::PrivateKeyProblem* problem) const;
 };
+
+// The public key entry that reading a bundle takes out of its Info.plist text for the release to put back
+// once: DSA's, unless EdDSA alone signs (a DSA entry then stays as the bundle has it).
+QString ReplacedKeyEntry(settings::Signatures signatures);
 
 // "Linux version:<linux>/Mac version:<mac>/Windows version:<windows>", as the release-notes page shows.
 QString AllVersionsText(const QString& linuxVersion, const QString& macVersion,

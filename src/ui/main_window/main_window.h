@@ -136,6 +136,9 @@ private:
     void ApplyCaptions();
     // Puts the key files beside the bundle and the public key into it.
     void AddPubKey(const install::OpenPlan& plan);
+    // The open step's DSA keys: the key pair made where missing, the public key put into the bundle; false
+    // when the program stops for want of them.
+    bool EnsureDsaKeys(const install::OpenPlan& plan);
     // Opens the bundle given at start, once the events of the moment are handled.
     void OpenGivenBundle();
     // Shows the message of a situation the workflow cannot go on from, and quits the program.

@@ -94,7 +94,8 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
     AddText(HintText(Hint::AnalysePlist), false);
 
     const signature::Scheme& scheme = signature::Dsa();
-    const install::OpenPlan plan(bundle::InspectBundle(AppFolderItem, scheme.InfoPlistKey()),
+    const auto signatures = static_cast<settings::Signatures>(TamselBasic::SignatureChoice);
+    const install::OpenPlan plan(bundle::InspectBundle(AppFolderItem, release::ReplacedKeyEntry(signatures)),
                                  TamselBasic::SparkleFolderPath, scheme);
     const bundle::BundleFacts& facts = plan.Bundle();
     if (facts.hasVersion) Version = facts.version;
@@ -147,6 +148,18 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
     }
     AddText(StrDone, false);
 
+    // EdDSA alone needs no DSA key: its key is made when the Info.plist text is set up.
+    if (signatures != settings::Signatures::kEdDsa && !EnsureDsaKeys(plan)) return;
+
+    AddText(Brisvane_II_Module::StrNowDiffVer, true);
+    AddText(Brisvane_II_Module::StrCheckVersion, true);
+    WAskVersions& versions = WAskVersions::Instance();
+    platform::UI().ShowModal(versions);
+    AllVersions = release::AllVersionsText(versions.TFLinux->text(), Version, versions.TFWindows->text());
+    AddText(HintText(Hint::CheckAndSave), true);
+}
+
+bool MW::EnsureDsaKeys(const install::OpenPlan& plan) {
     AddText(HintText(Hint::CheckKeyFiles), false);
     const install::KeyPairCheck keys =
         plan.EnsureKeyPair([this](const QString& command) -> install::CommandRun {
@@ -156,12 +169,12 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
     bool keysMade = keys.made;
     switch (keys.state) {
         case install::KeyPairState::kReady: break;
-        case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return;
-        case install::KeyPairState::kKeysMissing: StopProgram(Brisvane_II_Module::StrErrorB); return;
+        case install::KeyPairState::kScriptsMissing: StopProgram(Brisvane_II_Module::StrErrorA); return false;
+        case install::KeyPairState::kKeysMissing: StopProgram(Brisvane_II_Module::StrErrorB); return false;
         case install::KeyPairState::kScriptMadeNoKeys:
             if (!MakeKeyPairOnConsent(plan, keys.scriptOutput)) {
                 StopProgram(Brisvane_II_Module::StrErrorB);
-                return;
+                return false;
             }
             keysMade = true;
             break;
@@ -174,15 +187,9 @@ void MW::PBOpenApp_Action(const QString& givenBundle) {
     }
     AddText(HintText(Hint::CopyPublicKey), false);
     AddPubKey(plan);
-    AddText(StrDone, false);
+    AddText(Brisvane_II_Module::StrDone, false);
     update();
-
-    AddText(Brisvane_II_Module::StrNowDiffVer, true);
-    AddText(Brisvane_II_Module::StrCheckVersion, true);
-    WAskVersions& versions = WAskVersions::Instance();
-    platform::UI().ShowModal(versions);
-    AllVersions = release::AllVersionsText(versions.TFLinux->text(), Version, versions.TFWindows->text());
-    AddText(HintText(Hint::CheckAndSave), true);
+    return true;
 }
 
 void MW::StopProgram(const QString& message) {

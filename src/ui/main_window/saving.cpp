@@ -92,10 +92,9 @@ void MW::PBSave_Action() {
             // An Info.plist whose Sparkle entries a strict reader would not find, or find twice, is never
             // saved: the application would look for its updates at the wrong address or not at all.
             const QString text = EditField1->Text();
-            const signature::Scheme& scheme = ReleasePlan().Scheme();
-            if (!text.isEmpty() && !bundle::HasSparkleEntries(text, YYYYYYChange, scheme)) {
-                platform::ShowMessage(bundle::SparkleEntriesMissingMessage(scheme),
-                                      TamselBasic::Warning + " !", platform::MessageIcon::kCaution);
+            if (!text.isEmpty() && !ReleasePlan().InfoPlistIsSound(text)) {
+                platform::ShowMessage(ReleasePlan().InfoPlistNotSoundMessage(), TamselBasic::Warning + " !",
+                                      platform::MessageIcon::kCaution);
                 PBUpdate->setEnabled(true);
                 return;
             }
