@@ -2,11 +2,14 @@
 # Times the program's archiver against Info-ZIP's `zip -qry` (default level) and against its floor (the
 # same files compressed from memory with libdeflate on every processor, bench/deflate_floor.cpp) on a
 # large bundle made from files of this machine, against zip on a bundle of 51,200 tiny files, and checks
-# the archiver's peak memory on the large bundle, on one 2 GB file and on 1 GB of random bytes.
+# the archiver's peak memory on the large bundle, on one 2 GB file and on 1 GB of random bytes. It also
+# times a whole command-line release of the large bundle (archive, signing script, checks, feeds), signed
+# with DSA and with DSA and EdDSA, against the archiver alone on the same bundle.
 # The archiver compresses files holding the same bytes once; its floor is the one over the distinct
 # contents, the floor over every file is shown beside it with the share of bytes that are copies.
 #
-#   bench/archive_benchmark.sh [BUILD_DIR]      (default build/; needs zip, unzip, /usr/bin/time)
+#   bench/archive_benchmark.sh [BUILD_DIR]      (default build/; needs zip, unzip, ruby, openssl,
+#                                                /usr/bin/time)
 #
 # WORK_DIR (default: a new folder under /tmp) holds the fixtures; RUNS (default 3) sets the number of
 # timed runs of each archiver, the median being reported. The page cache is warmed first, so that
@@ -17,8 +20,9 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 runs=${RUNS:-3}
 cmake -S . -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target bench_archive deflate_floor -j "$(nproc)" >/dev/null
+cmake --build "$build_dir" --target bench_archive deflate_floor Feedsmith_II -j "$(nproc)" >/dev/null
 archiver=$(realpath "$build_dir/bench_archive")
+program=$(realpath "$build_dir/Feedsmith_II.app/Contents/MacOS/Feedsmith_II")
 floor_program=$(realpath "$build_dir/deflate_floor")
 
 work=${WORK_DIR:-$(mktemp -d /tmp/archive-benchmark.XXXXXX)}
@@ -102,6 +106,48 @@ if [ ! -d "$random_bundle" ]; then
     head -c $((1 << 30)) /dev/urandom >"$random_bundle/Contents/Resources/noise.bin"
 fi
 
+# --- The large bundle ready for release, once signed with DSA and once with both: its files linked, its
+# own Info.plist; a Sparkle folder with the test scripts, its keys made by the program's prepare ---
+release_root="$work/release"
+if [ ! -d "$release_root" ]; then
+    sparkle="$release_root/Sparkle Cocoa"
+    framework="$sparkle/Sparkle.framework"
+    mkdir -p "$framework/Versions/A/Resources"
+    printf 'not really a library\n' >"$framework/Versions/A/Sparkle"
+    printf '<plist><dict></dict></plist>\n' >"$framework/Versions/A/Resources/Info.plist"
+    ln -s A "$framework/Versions/Current"
+    for item in Sparkle Resources; do ln -s "Versions/Current/$item" "$framework/$item"; done
+    install -m 755 tests/fixtures/sparkle_scripts/generate_keys.rb tests/fixtures/sparkle_scripts/sign_update.rb \
+        "$sparkle/"
+    : >"$release_root/settings.txt"
+    for signatures in dsa both; do
+        copy="$release_root/$signatures/Bench App.app"
+        mkdir -p "$release_root/$signatures"
+        cp -al "$bundle" "$copy"
+        rm -f "$copy/Contents/Info.plist"
+        printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<plist version="1.0">' '<dict>' \
+            '<key>CFBundleExecutable</key><string>Bench App</string>' '<key>CFBundleName</key><string>Bench App</string>' \
+            '<key>CFBundleIdentifier</key><string>com.example.BenchApp</string>' \
+            '<key>CFBundlePackageType</key><string>APPL</string>' '<key>CFBundleVersion</key><string>1.0.0</string>' \
+            '<key>CFBundleShortVersionString</key><string>1.0.0</string>' '</dict>' '</plist>' \
+            >"$copy/Contents/Info.plist"
+        "$program" prepare "$copy" --sparkle "$sparkle" --settings "$release_root/settings.txt" \
+            --signatures "$signatures" --yes --language en >/dev/null
+    done
+fi
+# A release on the command line of the bundle signed as $1 (dsa or both); prints its seconds, or stops the
+# script with the program's messages when it fails.
+release_of() {
+    rm -f "$release_root/$1/Bench_App_1.0.0.zip"
+    if ! /usr/bin/time -f '%e' -o "$work/out/release-time" "$program" release "$release_root/$1/Bench App.app" \
+        --folder Bench --root bench.example/ --nickname Bench --sparkle "$release_root/Sparkle Cocoa" \
+        --settings "$release_root/settings.txt" --signatures "$1" --language en 2>"$work/out/release.log"; then
+        cat "$work/out/release.log" >&2
+        exit 1
+    fi
+    cat "$work/out/release-time"
+}
+
 files=$(find "$bundle" | wc -l)
 bytes=$(du -sb --apparent-size "$bundle" | cut -f1)
 echo "Bundle: $files items, $bytes bytes; $(nproc) processors"
@@ -159,6 +205,23 @@ unzip -tq "$work/out/random.zip" >/dev/null
 random_size=$(stat -c %s "$work/out/random.zip")
 random_store=$(stat -c %s "$random_bundle/Contents/Resources/noise.bin")
 
+# The release's own work beside the archiver's: each run of the three in turn, so that other load on the
+# machine weighs on all three alike.
+release_archiver_times=() release_dsa_times=() release_both_times=()
+for _ in $(seq "$runs"); do
+    read -r seconds _ _ < <(measure "$work/out/release.zip" "$archiver" "$release_root/dsa/Bench App.app" \
+        "$work/out/release.zip")
+    release_archiver_times+=("$seconds")
+    seconds=$(release_of dsa)
+    release_dsa_times+=("$seconds")
+    seconds=$(release_of both)
+    release_both_times+=("$seconds")
+done
+release_archiver_time=$(printf '%s\n' "${release_archiver_times[@]}" | median)
+release_dsa_time=$(printf '%s\n' "${release_dsa_times[@]}" | median)
+release_both_time=$(printf '%s\n' "${release_both_times[@]}" | median)
+grep -q 'sparkle:edSignature=' "$release_root/both/XBench_App.xml"
+
 echo
 printf '%-28s %10s %12s %14s %12s\n' "" "seconds" "CPU seconds" "archive bytes" "peak RSS MB"
 printf '%-28s %10s %12s %14s %12s\n' "zip -qry" "$zip_time" "$zip_cpu" "$zip_size" "$((zip_peak / 1024))"
@@ -171,6 +234,10 @@ printf '%-28s %10s %12s %14s %12s\n' "bench_archive, 1 GB random" "$random_time"
     "$((random_peak / 1024))"
 printf '%-28s %10s\n' "zip -qry, 51,200 tiny files" "$tiny_zip_time"
 printf '%-28s %10s\n' "bench_archive, tiny files" "$tiny_time"
+printf '%-28s %10s %14s\n' "bench_archive, for release" "$release_archiver_time" \
+    "$(stat -c %s "$work/out/release.zip")"
+printf '%-28s %10s\n' "release, DSA" "$release_dsa_time"
+printf '%-28s %10s\n' "release, DSA and EdDSA" "$release_both_time"
 echo
 awk -v z="$zip_time" -v o="$ours_time" -v f="$floor_time" -v ef="$every_file_floor_time" -v zs="$zip_size" \
     -v os="$ours_size" -v cb="$copied_bytes" -v b="$bytes" \
@@ -179,4 +246,6 @@ awk -v z="$zip_time" -v o="$ours_time" -v f="$floor_time" -v ef="$every_file_flo
     printf "time %.2fx the libdeflate floor over distinct contents (goal <= 1.15), %.2fx the one over every file\n", o / f, o / ef
     printf "copies of an earlier file: %.1f %% of the bundle'"'"'s bytes, compressed once\n", 100 * cb / b
     printf "size %.4f of zip'"'"'s (goal <= 1); random data %.5f of its own size (goal <= 1)\n", os / zs, rs / st }'
+awk -v a="$release_archiver_time" -v d="$release_dsa_time" -v b="$release_both_time" 'BEGIN {
+    printf "release %.2fx the archiver alone with DSA (goal <= 1.10), %.2fx with DSA and EdDSA (goal <= 1.20)\n", d / a, b / a }'
 echo "peak memory: $((ours_peak / 1024)) MB, $((big_peak / 1024)) MB with one 2 GB file, $((random_peak / 1024)) MB with 1 GB random (goal < 256 MB)"

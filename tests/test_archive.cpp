@@ -80,6 +80,18 @@ std::string Prose(std::size_t size, unsigned seed) {
 
 // One line per item below the root: type, permission bits, content digest or link target, and the
 // modification time of files.
+// Collects what the archiver hands an observer: it must be the archive's bytes, in order, each once.
+release::ArchiveBytesObserver Collecting(std::string& bytes) {
+    return [&bytes](const std::uint8_t* data, std::size_t length) {
+        bytes.append(reinterpret_cast<const char*>(data), length);
+    };
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::map<std::string, std::string> Listing(const fs::path& root) {
     std::map<std::string, std::string> items;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -263,9 +275,12 @@ TEST(ZipArchive, FilesCompressedWholeOrInLargePiecesComeBackTheSame) {
     fs::resize_file(bundle / "d-zeros.bin", std::uint64_t{36} << 20);
     const fs::path archive = base / "Whole.zip";
     release::ArchiveOptions options;
-    options.threads = 1;  // the least data after a file that lets it be compressed whole
+    options.threads = 1;   // the least data after a file that lets it be compressed whole
+    std::string observed;  // also the pieces' local headers, rewritten once the files' sizes are known
+    options.observer = Collecting(observed);
     const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
     ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(observed == FileBytes(archive)) << observed.size() << " bytes observed";
 
     const Outcome python = CheckedEntries(archive);
     ASSERT_EQ(python.status, 0) << python.out.toStdString();
@@ -312,8 +327,11 @@ TEST(ZipArchive, CopiesOfAContentAreWrittenOnceCompressedAndNeverConfused) {
     const fs::path archive = base / "Copies.zip";
     release::ArchiveOptions options;
     options.threads = 2;
+    std::string observed;  // also the copies, written from the archive's earlier bytes
+    options.observer = Collecting(observed);
     const release::ArchiveResult result = release::WriteFolderArchive(bundle, archive, options);
     ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(observed == FileBytes(archive)) << observed.size() << " bytes observed";
     EXPECT_EQ(result.copies, 3u);  // b.png, fr.lproj/Help.txt, Helper2
     EXPECT_EQ(result.copiedBytes, (200u << 10) + (100u << 10) + (3u << 20));
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "logic/signature/file_digest.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/bundle_fixture.h"
 
@@ -110,6 +111,53 @@ TEST(EdDsaScheme, ReproducesTheFrameworksOwnSignatureFromBothExports) {
     EXPECT_TRUE(kEd.Verify(message, expected, publicKey));
     QTemporaryDir work;
     EXPECT_TRUE(OpenSslVerifies(message, expected, publicKey, work.path() + "/"));
+}
+
+// The hashes that a release takes while it writes the archive: the nonce's hash is used for the key and the
+// length it was taken for, and the signature still comes out byte for byte; any other is left aside.
+TEST(EdDsaScheme, SignsAlikeWithTheHashesTakenWhileTheFileWasWritten) {
+    const QString message = kSparkle + "message.bin";
+    const QByteArray bytes = fixture::ReadFile(message);
+    ASSERT_GT(bytes.size(), 3);
+    const QString expected = QString::fromLatin1(fixture::ReadFile(kSparkle + "signature.txt").trimmed());
+    const QByteArray publicKey = fixture::ReadFile(kSparkle + "public-key.txt").trimmed();
+    const QByteArray otherSeed = QByteArray(32, 's').toBase64();
+    QByteArray changed = bytes;
+    changed[1] = static_cast<char>(changed[1] ^ 1);
+    QTemporaryDir work;
+    for (const char* keyFile : {"private-key-32.txt", "private-key-96.txt"}) {
+        SCOPED_TRACE(keyFile);
+        const QByteArray key = fixture::ReadFile(kSparkle + keyFile);
+        const struct {
+            const char* what;
+            QByteArray hashedKey;
+            QByteArray hashed;
+            bool sameSignature;
+        } cases[] = {
+            {"the file's bytes, in pieces", key, bytes, true},
+            {"another key's hash", otherSeed, bytes, true},
+            {"bytes of another length", key, bytes + "x", true},
+            // the hash is used: other bytes give another nonce, another signature, still a valid one
+            {"other bytes of the same length", key, changed, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            signature::WrittenDigests written(c.hashedKey);
+            for (qsizetype at = 0; at < c.hashed.size(); at += 3)
+                written.Add(reinterpret_cast<const unsigned char*>(c.hashed.constData()) + at,
+                            static_cast<std::size_t>(std::min<qsizetype>(3, c.hashed.size() - at)));
+            written.Finish();
+            const signature::FileSigning signing = kEd.SignAndVerify(message, key, publicKey, &written);
+            EXPECT_EQ(signing.signature == expected, c.sameSignature) << signing.signature.toStdString();
+            EXPECT_TRUE(OpenSslVerifies(message, signing.signature, publicKey, work.path() + "/"));
+        }
+        // Checked with a key that is not its own, a signature is not given.
+        signature::WrittenDigests written(key);
+        written.Add(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                    static_cast<std::size_t>(bytes.size()));
+        written.Finish();
+        EXPECT_EQ(kEd.SignAndVerify(message, key, kEd.PublicKeyOf(otherSeed), &written).signature, "");
+    }
 }
 
 class EdDsaKeys : public ::testing::Test {

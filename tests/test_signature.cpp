@@ -9,6 +9,7 @@
 #include "logic/release/release_messages.h"
 #include "logic/release/signing_texts.h"
 #include "logic/selfupdate/sparkle_module.h"
+#include "logic/signature/file_digest.h"
 #include "logic/signature/signature_scheme.h"
 #include "support/scripted_user_interaction.h"
 #include "ui/main_window/main_window.h"
@@ -83,6 +84,37 @@ TEST_F(SignReleaseArchiveTest, ASignatureMadeWithTheSparkleFoldersKeyVerifies) {
     EXPECT_TRUE(signature::Dsa().Verify(archive, signature, Read(sparkle + "dsa_pub.pem")));
     EXPECT_FALSE(QFile::exists(release + "dsa_priv.pem"));  // the key was read where it lives
     EXPECT_FALSE(QFile::exists(release + "planted"));
+}
+
+// The SHA-1 taken while the archive was written stands for the archive when it is of the archive's length;
+// otherwise the archive is read.
+TEST_F(SignReleaseArchiveTest, TheDigestTakenWhileWritingIsCheckedInPlaceOfTheArchive) {
+    const signature::Scheme& dsa = signature::Dsa();
+    const QByteArray publicKey = Read(sparkle + "dsa_pub.pem");
+    const QByteArray bytes = Read(archive);
+    const QString signature = dsa.SignFile(archive, sparkle + "dsa_priv.pem").signature;
+    ASSERT_TRUE(dsa.Verify(archive, signature, publicKey));
+    QByteArray changed = bytes;
+    changed[0] = 'Q';
+    const struct {
+        const char* what;
+        QByteArray hashed;
+        bool valid;
+    } cases[] = {
+        {"the archive's bytes", bytes, true},
+        {"other bytes of its length", changed, false},
+        {"bytes of another length", bytes + "x", true},
+    };
+    for (const auto& c : cases) {
+        signature::WrittenDigests written;
+        written.Add(reinterpret_cast<const unsigned char*>(c.hashed.constData()),
+                    static_cast<std::size_t>(c.hashed.size()));
+        written.Finish();
+        EXPECT_EQ(dsa.VerifyWritten(archive, signature, publicKey, &written), c.valid) << c.what;
+        const QString own =
+            dsa.SignAndVerify(archive, Read(sparkle + "dsa_priv.pem"), publicKey, &written).signature;
+        EXPECT_EQ(dsa.Verify(archive, own, publicKey), c.valid) << c.what;
+    }
 }
 
 TEST_F(SignReleaseArchiveTest, WithoutAValidScriptSignatureTheArchiveIsSignedInProcess) {

@@ -27,6 +27,25 @@ void Output::Patch(std::uint64_t offset, const std::vector<std::uint8_t>& data) 
 
 void Output::PutCopyOf(std::uint64_t offset, std::uint64_t length) {
     Flush();
+    ReadBack(offset, length, [this](const std::uint8_t* data, std::size_t size) {
+        WriteAll(data, size);
+        position_ += size;
+        Observe(data, size);
+    });
+}
+
+void Output::Release() {
+    if (!holdFrom_) return;
+    const std::uint64_t from = *holdFrom_;
+    holdFrom_.reset();
+    if (!observer_) return;
+    Flush();
+    ReadBack(from, position_ - from,
+             [this](const std::uint8_t* data, std::size_t size) { observer_(data, size); });
+}
+
+void Output::ReadBack(std::uint64_t offset, std::uint64_t length,
+                      const std::function<void(const std::uint8_t*, std::size_t)>& use) {
     const std::size_t chunkSize = std::min<std::uint64_t>(length, kBufferSize);
     const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize);
     while (length > 0 && error_ == 0) {
@@ -37,8 +56,7 @@ void Output::PutCopyOf(std::uint64_t offset, std::uint64_t length) {
             error_ = n < 0 ? errno : EIO;
             return;
         }
-        WriteAll(chunk.get(), static_cast<std::size_t>(n));
-        position_ += static_cast<std::uint64_t>(n);
+        use(chunk.get(), static_cast<std::size_t>(n));
         offset += static_cast<std::uint64_t>(n);
         length -= static_cast<std::uint64_t>(n);
     }

@@ -67,6 +67,7 @@ Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, 
             const bool zip64Sizes = entry.size >= kLocalZip64Threshold;
             entry.method = entry.stored ? kMethodStored : kMethodDeflated;
             entry.versionNeeded = VersionNeeded(entry, zip64Sizes);
+            out.Hold();
             out.Put(LocalHeader(entry, zip64Sizes).Data());
             for (std::size_t i = 0; i < entry.pieceCount; ++i) {
                 PieceResult piece = pool.Take(entry.firstPiece + i);
@@ -79,6 +80,7 @@ Failure WriteEntries(std::vector<Entry>& entries, PiecePool& pool, Output& out, 
                 if (progress != nullptr) progress->bytesDone += piece.rawLength;
             }
             out.Patch(entry.offset, LocalHeader(entry, zip64Sizes).Data());
+            out.Release();
         }
         if (out.Error() != 0) return {std::strerror(out.Error()), out.Error(), {}};
     }
@@ -144,7 +146,7 @@ ArchiveResult WriteFolderArchive(const std::filesystem::path& folder,
     }
     Failure error;
     {
-        Output out(file.Descriptor());
+        Output out(file.Descriptor(), options.observer);
         PiecePool pool(entries, plan.pieces, sameContent, threads, options.compressionLevel,
                        PoolBudget(threads, plan.largestPiece));
         error = WriteEntries(entries, pool, out, progress, result);

@@ -3,14 +3,20 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace release {
 
+// Handed the archive's bytes as they become final, in order and each once, on the thread that writes the
+// archive: whatever hashes them needs not read the archive again.
+using ArchiveBytesObserver = std::function<void(const std::uint8_t* data, std::size_t length)>;
+
 struct ArchiveOptions {
     int compressionLevel = 6;  // DEFLATE level, 1 to 12
     unsigned threads = 0;      // compressing threads; 0 takes one per processor, up to 8
+    ArchiveBytesObserver observer;
 };
 
 // Read by another thread while the archive is written.

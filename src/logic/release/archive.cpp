@@ -65,7 +65,8 @@ namespace release {
 QString DittoProgram = QStringLiteral("/usr/bin/ditto");
 
 ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releaseArchive,
-                              const ArchiveProgressCallback& onProgress) {
+                              const ArchiveProgressCallback& onProgress,
+                              const ArchiveBytesObserver& observer) {
     ArchiveOutcome outcome;
     if (bundleFolder.isEmpty()) {
         outcome.failure = ArchiveOutcome::Failure::kNoBundle;
@@ -97,8 +98,10 @@ ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releas
             return outcome;
         }
     } else {
-        const auto archiving = [folder, archive, &progress] {
-            return WriteFolderArchive(folder, archive, {}, &progress);
+        const auto archiving = [folder, archive, &progress, &observer] {
+            ArchiveOptions options;
+            options.observer = observer;
+            return WriteFolderArchive(folder, archive, options, &progress);
         };
         const ArchiveResult result = WithProgress(archiving, progress, onProgress);
         outcome.skipped = Decoded(result.skipped);

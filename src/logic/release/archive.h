@@ -3,7 +3,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "logic/archive/zip_archive.h"
+#include "logic/signature/file_digest.h"
 
 // The release archive of a bundle and the command that signs it.
 namespace release {
@@ -35,14 +39,18 @@ struct ArchiveOutcome {
     // Items the archive leaves out (pipes, sockets, devices), and names stored as bytes, not UTF-8.
     std::vector<QString> skipped;
     std::vector<QString> rawNames;
+    // The hashes of the archive taken as it was written; none when another tool wrote it.
+    std::shared_ptr<const signature::WrittenDigests> written;
 
     bool Made() const { return failure == Failure::kNone && !path.isEmpty(); }
 };
 
 // Archives the bundle (a folder path) under a temporary name of the program's own beside releaseArchive,
 // which stays as it is; the outcome's path is the new archive. onProgress is called on the calling thread
-// while the archiver works.
+// while the archiver works; observer, when given, is handed the archive's bytes as the program's own
+// archiver writes them (on its thread).
 ArchiveOutcome CompressBundle(const QString& bundleFolder, const QString& releaseArchive,
-                              const ArchiveProgressCallback& onProgress = {});
+                              const ArchiveProgressCallback& onProgress = {},
+                              const ArchiveBytesObserver& observer = {});
 
 }  // namespace release

@@ -105,11 +105,12 @@ SigningOutcome ReleasePlan::SignArchiveEdDsa(const ArchiveOutcome& made) const {
     const std::optional<QByteArray> key = EdPrivateKey(&outcome.keyProblem);
     if (!key) return outcome;
     const signature::Scheme& scheme = signature::EdDsa();
-    const signature::FileSigning signing = scheme.SignFileWithKey(made.path, *key);
+    QByteArray publicKey = BundleEdPublicKey().toLatin1();
+    if (publicKey.isEmpty()) publicKey = scheme.PublicKeyOf(*key);
+    const signature::FileSigning signing =
+        scheme.SignAndVerify(made.path, *key, publicKey, made.written.get());
     outcome.keyProblem = signing.keyProblem;
-    QString publicKey = BundleEdPublicKey();
-    if (publicKey.isEmpty()) publicKey = QString::fromLatin1(scheme.PublicKeyOf(*key));
-    if (!signing.signature.isEmpty() && scheme.Verify(made.path, signing.signature, publicKey.toLatin1())) {
+    if (!signing.signature.isEmpty()) {
         outcome.signature = signing.signature;
         outcome.verified = true;
         outcome.signedInProcess = true;
@@ -193,8 +194,16 @@ ArchiveOutcome ReleasePlan::MakeArchive(files::StagedFiles& release,
         outcome.detail = QFileInfo(ArchivePath()).fileName();
         return outcome;
     }
-    ArchiveOutcome outcome = CompressBundle(bundle_.bundleFolder, ArchivePath(), onProgress);
+    // The signatures' hashes are taken as the archive is written: signing and checking read it less.
+    signature::PrivateKeyProblem problem = signature::PrivateKeyProblem::kNone;
+    auto written =
+        std::make_shared<signature::WrittenDigests>(SignsWithEdDsa() ? EdPrivateKey(&problem) : std::nullopt);
+    ArchiveOutcome outcome = CompressBundle(
+        bundle_.bundleFolder, ArchivePath(), onProgress,
+        [&written](const std::uint8_t* data, std::size_t length) { written->Add(data, length); });
     if (!outcome.Made()) return outcome;
+    written->Finish();
+    outcome.written = std::move(written);
     release.Adopt(outcome.path, ArchivePath());
     outcome.length = QString::number(QFileInfo(outcome.path).size());
     return outcome;
@@ -224,18 +233,21 @@ SigningOutcome ReleasePlan::SignArchive(const ArchiveOutcome& made,
     }
 
     if (bundle_.bundleFolder.isEmpty()) return outcome;
-    if (Scheme().Verify(archive, outcome.signature, publicKey)) {
+    const signature::WrittenDigests* written = made.written.get();
+    if (Scheme().VerifyWritten(archive, outcome.signature, publicKey, written)) {
         outcome.verified = true;
         return outcome;
     }
     if (!QFileInfo(archive).isFile()) return outcome;
 
-    const signature::FileSigning own = Scheme().SignFile(archive, privateKey);
+    const std::optional<QByteArray> key = signature::ReadKeyFile(privateKey, &outcome.keyProblem);
+    if (!key) return outcome;
+    const signature::FileSigning own = Scheme().SignAndVerify(archive, *key, publicKey, written);
     if (own.keyProblem != signature::PrivateKeyProblem::kNone) {
         outcome.keyProblem = own.keyProblem;
         return outcome;
     }
-    if (Scheme().Verify(archive, own.signature, publicKey)) {
+    if (!own.signature.isEmpty()) {
         outcome.signature = own.signature;
         outcome.verified = true;
         outcome.signedInProcess = true;

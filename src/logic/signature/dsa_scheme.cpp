@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <QFileInfo>
 #include <QList>
 
 #include <optional>
@@ -135,16 +136,22 @@ QByteArray Sign(EVP_PKEY* key, const QByteArray& data) {
     return signature;
 }
 
-bool VerifyDigest(const QString& filePath, const QString& signatureBase64, const QByteArray& publicKey) {
+// The file's SHA-1: the one taken while it was written when it is of the file's length, else read.
+QByteArray Sha1Of(const QString& filePath, const WrittenDigests* written) {
+    if (written != nullptr && !written->Sha1().isEmpty() &&
+        static_cast<qint64>(written->Length()) == QFileInfo(filePath).size())
+        return written->Sha1();
+    return Sha1OfFile(filePath);
+}
+
+bool VerifyDigest(const QByteArray& digest, const QString& signatureBase64, const QByteArray& publicKey) {
     QByteArray text = signatureBase64.toLatin1();
     text.replace(' ', "").replace('\t', "").replace('\r', "").replace('\n', "");
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) return false;
 
     const Key key = ReadPublicKey(publicKey);
-    if (!key) return false;
-    const QByteArray digest = Sha1OfFile(filePath);
-    if (digest.isEmpty()) return false;
+    if (!key || digest.isEmpty()) return false;
 
     Digest context(EVP_MD_CTX_new());
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
@@ -192,17 +199,14 @@ public:
     // The signed data is the file's 20-byte SHA-1 digest, which DSA hashes again with SHA-1; the
     // signature is DER in base64, on one line.
     FileSigning SignFileWithKey(const QString& filePath, const QByteArray& privateKey) const override {
-        FileSigning result;
-        const Key key = ReadPrivateKey(privateKey, result.keyProblem);
-        if (!key) return result;
-        const QByteArray digest = Sha1OfFile(filePath);
-        if (digest.isEmpty()) {
-            result.fileUnreadable = true;
-            return result;
-        }
-        const QByteArray signature = Sign(key.get(), digest);
-        ERR_clear_error();
-        result.signature = QString::fromLatin1(signature.toBase64());
+        return SignDigest(filePath, privateKey, nullptr);
+    }
+
+    FileSigning SignAndVerify(const QString& filePath, const QByteArray& privateKey,
+                              const QByteArray& publicKey, const WrittenDigests* written) const override {
+        FileSigning result = SignDigest(filePath, privateKey, written);
+        if (!result.signature.isEmpty() && !VerifyWritten(filePath, result.signature, publicKey, written))
+            result.signature.clear();
         return result;
     }
 
@@ -220,10 +224,34 @@ public:
 
     bool Verify(const QString& filePath, const QString& signature,
                 const QByteArray& publicKey) const override {
-        const bool valid = VerifyDigest(filePath, signature, publicKey);
+        return VerifyWritten(filePath, signature, publicKey, nullptr);
+    }
+
+    bool VerifyWritten(const QString& filePath, const QString& signature, const QByteArray& publicKey,
+                       const WrittenDigests* written) const override {
+        if (signature.trimmed().isEmpty())
+            return false;  // the older scripts' output on OpenSSL 3: no reading
+        const bool valid = VerifyDigest(Sha1Of(filePath, written), signature, publicKey);
         ERR_clear_error();  // a failed check leaves its reasons queued, where a later OpenSSL call would
                             // find them
         return valid;
+    }
+
+private:
+    FileSigning SignDigest(const QString& filePath, const QByteArray& privateKey,
+                           const WrittenDigests* written) const {
+        FileSigning result;
+        const Key key = ReadPrivateKey(privateKey, result.keyProblem);
+        if (!key) return result;
+        const QByteArray digest = Sha1Of(filePath, written);
+        if (digest.isEmpty()) {
+            result.fileUnreadable = true;
+            return result;
+        }
+        const QByteArray signature = Sign(key.get(), digest);
+        ERR_clear_error();
+        result.signature = QString::fromLatin1(signature.toBase64());
+        return result;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "logic/signature/file_digest.h"
 #include "logic/signature/key_pair_files.h"
 #include "logic/signature/mapped_file.h"
 #include "logic/signature/openssl_handles.h"
@@ -36,12 +37,20 @@ std::optional<QByteArray> StrictBase64(QByteArray text) {
     return std::move(decoded.decoded);
 }
 
-// A private key in either export form: the 32-byte seed, or the 64-byte expanded key (the clamped scalar
-// and the nonce prefix, from SHA-512 of a seed no longer known) with its public key.
+// A private key in either export form, the 32-byte seed or the 64-byte expanded key with its public key:
+// the expanded key (the clamped scalar and the nonce prefix, from SHA-512 of the seed) signs either.
 struct PrivateKey {
-    QByteArray seed;
     QByteArray expanded;
     QByteArray publicKey;
+
+    PrivateKey() = default;
+    PrivateKey(const PrivateKey&) = delete;
+    PrivateKey& operator=(const PrivateKey&) = delete;
+    PrivateKey(PrivateKey&&) = default;
+    ~PrivateKey() {
+        if (!expanded.isEmpty()) sodium_memzero(expanded.data(), static_cast<size_t>(expanded.size()));
+    }
+    QByteArray NoncePrefix() const { return expanded.mid(32); }
 };
 
 bool SodiumReady() {
@@ -72,9 +81,14 @@ std::optional<PrivateKey> ReadPrivateKey(const QByteArray& text, PrivateKeyProbl
     if (!bytes) return std::nullopt;
     PrivateKey key;
     if (bytes->size() == kSeedSize) {
-        key.seed = *bytes;
-        key.publicKey = PublicKeyOfSeed(key.seed);
-        if (key.publicKey.isEmpty()) return std::nullopt;
+        key.publicKey = PublicKeyOfSeed(*bytes);
+        if (key.publicKey.isEmpty() || !SodiumReady()) return std::nullopt;
+        key.expanded = QByteArray(kExpandedSize, Qt::Uninitialized);
+        auto* expanded = reinterpret_cast<unsigned char*>(key.expanded.data());
+        crypto_hash_sha512(expanded, Bytes(*bytes), static_cast<unsigned long long>(bytes->size()));
+        expanded[0] &= 248;
+        expanded[31] &= 127;
+        expanded[31] |= 64;
     } else if (bytes->size() == kExpandedSize + kPublicSize) {
         key.expanded = bytes->left(kExpandedSize);
         key.publicKey = bytes->mid(kExpandedSize);
@@ -91,23 +105,14 @@ std::optional<PrivateKey> ReadPrivateKey(const QByteArray& text, PrivateKeyProbl
     return key;
 }
 
-QByteArray SignWithSeed(const QByteArray& seed, const MappedFile& file) {
-    const Key key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, Bytes(seed),
-                                               static_cast<size_t>(seed.size())));
-    const Digest context(EVP_MD_CTX_new());
-    QByteArray signature(kSignatureSize, Qt::Uninitialized);
-    size_t size = static_cast<size_t>(signature.size());
-    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, file.Data(),
-                       file.Size()) != 1 ||
-        size != static_cast<size_t>(kSignatureSize)) {
-        ERR_clear_error();
-        return {};
-    }
-    return signature;
+std::array<unsigned char, 32> Reduced(std::array<unsigned char, crypto_hash_sha512_BYTES>& hash) {
+    std::array<unsigned char, 32> scalar{};
+    crypto_core_ed25519_scalar_reduce(scalar.data(), hash.data());
+    sodium_memzero(hash.data(), hash.size());
+    return scalar;
 }
 
-// SHA-512 of the parts and then of the file's bytes, reduced modulo the group order.
+// SHA-512 of the 32-byte parts and then of the file's bytes, reduced modulo the group order.
 std::array<unsigned char, 32> HashToScalar(std::initializer_list<const unsigned char*> parts,
                                            const MappedFile& file) {
     crypto_hash_sha512_state state;
@@ -116,23 +121,28 @@ std::array<unsigned char, 32> HashToScalar(std::initializer_list<const unsigned 
     crypto_hash_sha512_update(&state, file.Data(), file.Size());
     std::array<unsigned char, crypto_hash_sha512_BYTES> hash{};
     crypto_hash_sha512_final(&state, hash.data());
-    std::array<unsigned char, 32> scalar{};
-    crypto_core_ed25519_scalar_reduce(scalar.data(), hash.data());
-    sodium_memzero(hash.data(), hash.size());
-    return scalar;
+    return Reduced(hash);
 }
 
-// RFC 8032's signing from the expanded key (the seed it came from is not known): r = H(prefix, M),
-// R = rB, k = H(R, A, M), S = r + k·a.
-QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file) {
+// RFC 8032's signing from the expanded key: r = H(prefix, M), R = rB, k = H(R, A, M), S = r + k·a.
+// nonceHash, when given, is H(prefix, M) as taken while the file was written; k is given out for the check.
+QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file, const QByteArray& nonceHash,
+                               std::array<unsigned char, 32>& k) {
     if (!SodiumReady()) return {};
     const unsigned char* scalar = Bytes(key.expanded);
     const unsigned char* prefix = scalar + 32;
-    std::array<unsigned char, 32> r = HashToScalar({prefix}, file);
+    std::array<unsigned char, 32> r{};
+    if (nonceHash.size() == crypto_hash_sha512_BYTES) {
+        std::array<unsigned char, crypto_hash_sha512_BYTES> hash{};
+        std::copy(Bytes(nonceHash), Bytes(nonceHash) + hash.size(), hash.begin());
+        r = Reduced(hash);
+    } else {
+        r = HashToScalar({prefix}, file);
+    }
     QByteArray signature(kSignatureSize, Qt::Uninitialized);
     auto* big = reinterpret_cast<unsigned char*>(signature.data());
     if (crypto_scalarmult_ed25519_base_noclamp(big, r.data()) != 0) return {};
-    const std::array<unsigned char, 32> k = HashToScalar({big, Bytes(key.publicKey)}, file);
+    k = HashToScalar({big, Bytes(key.publicKey)}, file);
 
     std::array<unsigned char, 64> wide{};
     std::copy(scalar, scalar + 32, wide.begin());
@@ -144,6 +154,20 @@ QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file) {
     for (auto* secret : {&r, &a, &ka}) sodium_memzero(secret->data(), secret->size());
     sodium_memzero(wide.data(), wide.size());
     return signature;
+}
+
+// The verifier's equation SB = R + kA, for a signature (R, S) whose k = H(R, A, M) is known already.
+bool EquationHolds(const QByteArray& signature, const QByteArray& publicKey,
+                   const std::array<unsigned char, 32>& k) {
+    std::array<unsigned char, 32> sb{};
+    std::array<unsigned char, 32> ka{};
+    std::array<unsigned char, 32> sum{};
+    const unsigned char* big = Bytes(signature);
+    return crypto_core_ed25519_is_valid_point(big) == 1 &&
+           crypto_scalarmult_ed25519_base_noclamp(sb.data(), big + 32) == 0 &&
+           crypto_scalarmult_ed25519_noclamp(ka.data(), k.data(), Bytes(publicKey)) == 0 &&
+           crypto_core_ed25519_add(sum.data(), big, ka.data()) == 0 &&
+           sodium_memcmp(sum.data(), sb.data(), 32) == 0;
 }
 
 bool VerifyMapped(const MappedFile& file, const QByteArray& signature, const QByteArray& publicKey) {
@@ -209,6 +233,13 @@ public:
     // ed25519 over the file's bytes (mapped, never copied), checked with the key's public half before it
     // is given out.
     FileSigning SignFileWithKey(const QString& filePath, const QByteArray& privateKey) const override {
+        return SignAndVerify(filePath, privateKey, PublicKeyOf(privateKey), nullptr);
+    }
+
+    // With the nonce's hash taken while the file was written, the file is read once, for k = H(R, A, M);
+    // checked with the key's own public half, the check needs that k again, not the file.
+    FileSigning SignAndVerify(const QString& filePath, const QByteArray& privateKey,
+                              const QByteArray& publicKey, const WrittenDigests* written) const override {
         FileSigning result;
         const std::optional<PrivateKey> key = ReadPrivateKey(privateKey, result.keyProblem);
         if (!key) return result;
@@ -217,10 +248,16 @@ public:
             result.fileUnreadable = true;
             return result;
         }
-        const QByteArray signature =
-            key->seed.isEmpty() ? SignWithExpandedKey(*key, file) : SignWithSeed(key->seed, file);
-        if (signature.size() == kSignatureSize && VerifyMapped(file, signature, key->publicKey))
-            result.signature = QString::fromLatin1(signature.toBase64());
+        const QByteArray nonceHash = written != nullptr && written->Length() == file.Size()
+                                         ? written->EdNonceHash(key->NoncePrefix())
+                                         : QByteArray();
+        std::array<unsigned char, 32> k{};
+        const QByteArray signature = SignWithExpandedKey(*key, file, nonceHash, k);
+        const std::optional<QByteArray> checkKey = StrictBase64(publicKey);
+        if (signature.size() != kSignatureSize || !checkKey || checkKey->size() != kPublicSize) return result;
+        const bool valid = *checkKey == key->publicKey ? EquationHolds(signature, *checkKey, k)
+                                                       : VerifyMapped(file, signature, *checkKey);
+        if (valid) result.signature = QString::fromLatin1(signature.toBase64());
         return result;
     }
 
@@ -248,6 +285,12 @@ public:
 };
 
 }  // namespace
+
+QByteArray EdNoncePrefix(const QByteArray& privateKey) {
+    PrivateKeyProblem problem = PrivateKeyProblem::kNone;
+    const std::optional<PrivateKey> key = ReadPrivateKey(privateKey, problem);
+    return key ? key->NoncePrefix() : QByteArray();
+}
 
 const Scheme& EdDsa() {
     static const EdDsaScheme scheme;

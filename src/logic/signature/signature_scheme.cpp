@@ -36,6 +36,19 @@ PrivateKeyProblem Scheme::CheckPrivateKey(const QString& privateKeyPath) const {
     return key ? CheckPrivateKeyText(*key) : problem;
 }
 
+bool Scheme::VerifyWritten(const QString& filePath, const QString& signature, const QByteArray& publicKey,
+                           const WrittenDigests*) const {
+    return Verify(filePath, signature, publicKey);
+}
+
+FileSigning Scheme::SignAndVerify(const QString& filePath, const QByteArray& privateKey,
+                                  const QByteArray& publicKey, const WrittenDigests* written) const {
+    FileSigning result = SignFileWithKey(filePath, privateKey);
+    if (!result.signature.isEmpty() && !VerifyWritten(filePath, result.signature, publicKey, written))
+        result.signature.clear();
+    return result;
+}
+
 FileSigning Scheme::SignFile(const QString& filePath, const QString& privateKeyPath) const {
     FileSigning result;
     const std::optional<QByteArray> key = ReadKeyFile(privateKeyPath, &result.keyProblem);

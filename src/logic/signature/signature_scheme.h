@@ -11,6 +11,8 @@
 // pairs, signatures and their checks. Nothing outside a scheme names its files or calls its algorithm.
 namespace signature {
 
+class WrittenDigests;
+
 // What keeps a private key file from signing.
 enum class PrivateKeyProblem { kNone, kMissing, kUnreadable, kEncrypted, kWrongKind, kTooLarge };
 
@@ -70,6 +72,15 @@ public:
     // private key whose public key is publicKey (as PublicKeyOf gives it).
     virtual bool Verify(const QString& filePath, const QString& signature,
                         const QByteArray& publicKey) const = 0;
+
+    // Verify, sparing the file's reading where the hashes taken while it was written (written, when given)
+    // serve the scheme.
+    virtual bool VerifyWritten(const QString& filePath, const QString& signature, const QByteArray& publicKey,
+                               const WrittenDigests* written) const;
+    // Signs the file with the private key (a key file's content) and gives the signature only when it
+    // verifies with publicKey; written as for VerifyWritten.
+    virtual FileSigning SignAndVerify(const QString& filePath, const QByteArray& privateKey,
+                                      const QByteArray& publicKey, const WrittenDigests* written) const;
 
     // The same for the key in a file, read whatever its scheme up to kLargestKeyFile.
     PrivateKeyProblem CheckPrivateKey(const QString& privateKeyPath) const;
