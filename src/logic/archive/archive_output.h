@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "logic/archive/zip_archive.h"
-
 namespace release::zip {
+
+// Told of the archive's bytes as they are written (the interface's ArchiveBytesObserver).
+using BytesObserver = std::function<void(const std::uint8_t* data, std::size_t length)>;
 
 // The archive's bytes, buffered on their way to the file; the first failed write's error is kept and
 // every later write skipped. An observer, when given, is handed the archive's final bytes in order.
 class Output {
 public:
-    explicit Output(int fd, ArchiveBytesObserver observer = {}) : fd_(fd), observer_(std::move(observer)) {
+    explicit Output(int fd, BytesObserver observer = {}) : fd_(fd), observer_(std::move(observer)) {
         buffer_.reserve(kBufferSize);
     }
 
@@ -65,7 +66,7 @@ private:
                   const std::function<void(const std::uint8_t*, std::size_t)>& use);
 
     int fd_;
-    ArchiveBytesObserver observer_;
+    BytesObserver observer_;
     std::optional<std::uint64_t> holdFrom_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t position_ = 0;
