@@ -305,3 +305,25 @@ TEST(EdDsaScheme, RefusesWhatIsNotTheSignatureOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An older export whose public half is not its expanded key's: the check of the signature with that half
+// fails, so no signature is given out that the application (which names the true half) would refuse, or
+// that one naming this half would accept falsely.
+TEST(EdDsaScheme, AnExportWhosePublicHalfIsAnotherKeysGivesNoSignature) {
+    const QByteArray older =
+        QByteArray::fromBase64(fixture::ReadFile(kSparkle + "private-key-96.txt").trimmed());
+    ASSERT_EQ(older.size(), 96);
+    QByteArray otherPublic = older.right(32);
+    otherPublic[0] = static_cast<char>(otherPublic[0] ^ 0x01);
+    const QByteArray mismatched = (older.left(64) + otherPublic).toBase64();
+    const QString message = kSparkle + "message.bin";
+
+    const signature::FileSigning signing = kEd.SignFileWithKey(message, mismatched);
+    EXPECT_EQ(signing.signature, "");
+    const signature::FileSigning intact = kEd.SignFileWithKey(message, older.toBase64());
+    EXPECT_EQ(intact.signature.toLatin1(), fixture::ReadFile(kSparkle + "signature.txt").trimmed());
+}
+
+}  // namespace

@@ -125,8 +125,9 @@ std::array<unsigned char, 32> HashToScalar(std::initializer_list<const unsigned 
 }
 
 // RFC 8032's signing from the expanded key: r = H(prefix, M), R = rB, k = H(R, A, M), S = r + k·a.
-// nonceHash, when given, is H(prefix, M) as taken while the file was written.
-QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file, const QByteArray& nonceHash) {
+// nonceHash, when given, is H(prefix, M) as taken while the file was written; k is given out for the check.
+QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file, const QByteArray& nonceHash,
+                               std::array<unsigned char, 32>& k) {
     if (!SodiumReady()) return {};
     const unsigned char* scalar = Bytes(key.expanded);
     const unsigned char* prefix = scalar + 32;
@@ -141,7 +142,7 @@ QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file, co
     QByteArray signature(kSignatureSize, Qt::Uninitialized);
     auto* big = reinterpret_cast<unsigned char*>(signature.data());
     if (crypto_scalarmult_ed25519_base_noclamp(big, r.data()) != 0) return {};
-    std::array<unsigned char, 32> k = HashToScalar({big, Bytes(key.publicKey)}, file);
+    k = HashToScalar({big, Bytes(key.publicKey)}, file);
 
     std::array<unsigned char, 64> wide{};
     std::copy(scalar, scalar + 32, wide.begin());
@@ -153,6 +154,20 @@ QByteArray SignWithExpandedKey(const PrivateKey& key, const MappedFile& file, co
     for (auto* secret : {&r, &a, &ka}) sodium_memzero(secret->data(), secret->size());
     sodium_memzero(wide.data(), wide.size());
     return signature;
+}
+
+// The verifier's equation SB = R + kA, for a signature (R, S) whose k = H(R, A, M) is known already.
+bool EquationHolds(const QByteArray& signature, const QByteArray& publicKey,
+                   const std::array<unsigned char, 32>& k) {
+    std::array<unsigned char, 32> sb{};
+    std::array<unsigned char, 32> ka{};
+    std::array<unsigned char, 32> sum{};
+    const unsigned char* big = Bytes(signature);
+    return crypto_core_ed25519_is_valid_point(big) == 1 &&
+           crypto_scalarmult_ed25519_base_noclamp(sb.data(), big + 32) == 0 &&
+           crypto_scalarmult_ed25519_noclamp(ka.data(), k.data(), Bytes(publicKey)) == 0 &&
+           crypto_core_ed25519_add(sum.data(), big, ka.data()) == 0 &&
+           sodium_memcmp(sum.data(), sb.data(), 32) == 0;
 }
 
 bool VerifyMapped(const MappedFile& file, const QByteArray& signature, const QByteArray& publicKey) {
@@ -221,9 +236,8 @@ public:
         return SignAndVerify(filePath, privateKey, PublicKeyOf(privateKey), nullptr);
     }
 
-    // With the nonce's hash taken while the file was written, signing reads the file once, for
-    // k = H(R, A, M). The signature is then checked by OpenSSL's own ed25519 over the file's bytes: a
-    // fault of the signing above cannot hide behind a check that shares its steps.
+    // With the nonce's hash taken while the file was written, the file is read once, for k = H(R, A, M);
+    // checked with the key's own public half, the check needs that k again, not the file.
     FileSigning SignAndVerify(const QString& filePath, const QByteArray& privateKey,
                               const QByteArray& publicKey, const WrittenDigests* written) const override {
         FileSigning result;
@@ -237,11 +251,13 @@ public:
         const QByteArray nonceHash = written != nullptr && written->Length() == file.Size()
                                          ? written->EdNonceHash(key->NoncePrefix())
                                          : QByteArray();
-        const QByteArray signature = SignWithExpandedKey(*key, file, nonceHash);
+        std::array<unsigned char, 32> k{};
+        const QByteArray signature = SignWithExpandedKey(*key, file, nonceHash, k);
         const std::optional<QByteArray> checkKey = StrictBase64(publicKey);
         if (signature.size() != kSignatureSize || !checkKey || checkKey->size() != kPublicSize) return result;
-        if (VerifyMapped(file, signature, *checkKey))
-            result.signature = QString::fromLatin1(signature.toBase64());
+        const bool valid = *checkKey == key->publicKey ? EquationHolds(signature, *checkKey, k)
+                                                       : VerifyMapped(file, signature, *checkKey);
+        if (valid) result.signature = QString::fromLatin1(signature.toBase64());
         return result;
     }
 
