@@ -112,15 +112,19 @@ std::array<unsigned char, 32> Reduced(std::array<unsigned char, crypto_hash_sha5
     return scalar;
 }
 
-// SHA-512 of the 32-byte parts and then of the file's bytes, reduced modulo the group order.
+// SHA-512 of the 32-byte parts and then of the file's bytes, reduced modulo the group order; OpenSSL's
+// SHA-512, the faster one over a large archive. Where hashing fails the scalar is zero, which the point
+// functions refuse: no signature is made or accepted with it.
 std::array<unsigned char, 32> HashToScalar(std::initializer_list<const unsigned char*> parts,
                                            const MappedFile& file) {
-    crypto_hash_sha512_state state;
-    crypto_hash_sha512_init(&state);
-    for (const unsigned char* part : parts) crypto_hash_sha512_update(&state, part, 32);
-    crypto_hash_sha512_update(&state, file.Data(), file.Size());
     std::array<unsigned char, crypto_hash_sha512_BYTES> hash{};
-    crypto_hash_sha512_final(&state, hash.data());
+    const openssl::Digest context(EVP_MD_CTX_new());
+    bool hashed = context && EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) == 1;
+    for (const unsigned char* part : parts) hashed = hashed && EVP_DigestUpdate(context.get(), part, 32) == 1;
+    unsigned int length = 0;
+    hashed = hashed && EVP_DigestUpdate(context.get(), file.Data(), file.Size()) == 1 &&
+             EVP_DigestFinal_ex(context.get(), hash.data(), &length) == 1 && length == hash.size();
+    if (!hashed) hash.fill(0);
     return Reduced(hash);
 }
 
