@@ -317,6 +317,15 @@ protected:
         choice->click();
     }
 
+    // A new case of a table: its own folder and settings, nothing recorded yet.
+    void StartCase() {
+        case_ = std::make_unique<QTemporaryDir>();
+        SparkleModule::SettingsFolder = case_->path() + "/settings/";
+        log_.lines.clear();
+        shell_.commands.clear();
+        quitRequests_ = 0;
+    }
+
     Outcome RunScenario(const Scenario& s, const char* answer, bool expectAlert, bool expectMessage) {
         Outcome outcome;
         const QString bundle = Prepare(s);
@@ -510,11 +519,7 @@ TEST_F(SelfUpdate, RefusesWhatCannotBeTrusted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        case_ = std::make_unique<QTemporaryDir>();
-        SparkleModule::SettingsFolder = case_->path() + "/settings/";
-        log_.lines.clear();
-        shell_.commands.clear();
-        quitRequests_ = 0;
+        StartCase();
         const Outcome outcome = RunScenario(c.scenario, "InstallButton", c.alert, true);
         EXPECT_EQ(outcome.messages.size(), 1);
         EXPECT_TRUE(outcome.messages.value(0).startsWith(Lead(c.message)))
@@ -631,11 +636,7 @@ TEST_F(SelfUpdate, ABundleThatNamesAnEdDsaKeyRequiresItsSignature) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        case_ = std::make_unique<QTemporaryDir>();
-        SparkleModule::SettingsFolder = case_->path() + "/settings/";
-        log_.lines.clear();
-        shell_.commands.clear();
-        quitRequests_ = 0;
+        StartCase();
         edDsa_ = true;
         Scenario scenario;
         scenario.signature = c.signature;
